@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test; tests that need a window run on a virtual X display.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/build.sh
+mkdir -p build/mesa-cache
+export MESA_SHADER_CACHE_DIR="$PWD/build/mesa-cache"
+cd build
+xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
+  ctest --output-on-failure --parallel "$(nproc)" "$@"

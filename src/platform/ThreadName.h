@@ -1,0 +1,11 @@
+#pragma once
+#include <string>
+
+namespace zemora {
+
+// The kernel keeps at most 15 bytes of a thread name; longer names are cut at a character boundary.
+std::string shortenThreadName(const std::string& name);
+void setCurrentThreadName(const std::string& name);
+std::string currentThreadName();
+
+} // namespace zemora
