@@ -1,0 +1,71 @@
+#include "assessment/AssessmentSession.h"
+
+#include "assessment/GoalIds.h"
+#include "assessment/WorldAreas.h"
+
+namespace zemora {
+
+AssessmentSession::AssessmentSession(TaskListSink& tasks, GoalEffects& effects, SessionResultSink& results)
+    : mGoals(mEvents, tasks, effects), mEnd(mGoals, mMetrics, results)
+{
+}
+
+void AssessmentSession::loadLesson(GoalDefinition* root, const GoalRules& rules, const WorldAreas* areas,
+                                   const std::vector<ScoringComponent>* components, const Version& version)
+{
+    mGoals.setLesson(root, rules, areas);
+    mEnd.setScoring(components, version);
+    mAreas = areas;
+    mPossible = root ? computeGoalPossibles(*root) : GoalPossibles{};
+}
+
+void AssessmentSession::setPlayback(bool playback, const Version& recordingVersion)
+{
+    mPlayback = playback;
+    mGoals.setPlayback(playback, recordingVersion);
+}
+
+void AssessmentSession::start()
+{
+    mGoals.resetGoals();
+    mMetrics.createSessionMetrics();
+    mMetrics.inputs().possible = mPossible;
+    mEnd.beginSession();
+    mRunning = true;
+}
+
+bool AssessmentSession::frame(double now, const ScopeFrameState& scope, const GoalFrameInputs& goalInputs)
+{
+    if (!mRunning)
+        return false;
+    MetricInputs& inputs = mMetrics.inputs();
+    inputs.now = now;
+    if (mPlayback) {
+        if (mGoals.sessionComplete() && !goalInputs.choiceResultsVisible)
+            mGoals.clearSessionComplete();
+    } else if (mEnd.frame(goalInputs.choiceResultsVisible)) {
+        mRunning = false;
+        return false;
+    }
+    mGoals.frame() = goalInputs;
+    mGoals.frame().sessionRunning = true;
+    mEvents.deliver(mGoals);
+    mGoals.checkGoalAreas(false);
+
+    if (mPlayback)
+        return true;
+    inputs.scope = scope;
+    inputs.scope.tipInsideVocalCords =
+        mAreas && mAreas->contains(kAreaInsideVocalCords, scope.tipPosition, goalInputs.tubeRadius);
+    inputs.goals = mGoals.totals();
+    mMetrics.updateMetrics();
+    return true;
+}
+
+void AssessmentSession::endNow()
+{
+    if (mEnd.endNow())
+        mRunning = false;
+}
+
+}  // namespace zemora

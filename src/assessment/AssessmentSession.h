@@ -1,0 +1,49 @@
+// One session's assessment in frame order, for sessions run without the frame listener (tools, tests,
+// benchmarks): end a completed session, apply the goal events, check the goal areas, update the metrics.
+#pragma once
+
+#include <vector>
+
+#include "assessment/GoalEventFifo.h"
+#include "assessment/GoalTracker.h"
+#include "assessment/MetricsManager.h"
+#include "assessment/SessionEnd.h"
+
+namespace zemora {
+
+class AssessmentSession {
+public:
+    AssessmentSession(TaskListSink& tasks, GoalEffects& effects, SessionResultSink& results);
+
+    // Everything given stays owned by the caller and must outlive the session.
+    void loadLesson(GoalDefinition* root, const GoalRules& rules, const WorldAreas* areas,
+                    const std::vector<ScoringComponent>* components, const Version& version);
+    // Playback replays a recording: its events drive the goals, the metrics come from the recording (they are
+    // not updated), and finishing goals do not end the session.
+    void setPlayback(bool playback, const Version& recordingVersion);
+    // Resets goals and metrics and starts the session clock's first frame.
+    void start();
+
+    // One frame at session time `now` (seconds); `goalInputs` carries the frame's scope and dialog state.
+    // Returns false once the session has ended.
+    bool frame(double now, const ScopeFrameState& scope, const GoalFrameInputs& goalInputs);
+    // The trainee ends the session.
+    void endNow();
+
+    GoalTracker& goals() { return mGoals; }
+    MetricsManager& metrics() { return mMetrics; }
+    GoalEventFifo& events() { return mEvents; }
+    bool running() const { return mRunning; }
+
+private:
+    GoalEventFifo mEvents;
+    GoalTracker mGoals;
+    MetricsManager mMetrics;
+    SessionEnd mEnd;
+    const WorldAreas* mAreas = nullptr;
+    GoalPossibles mPossible;
+    bool mRunning = false;
+    bool mPlayback = false;
+};
+
+}  // namespace zemora

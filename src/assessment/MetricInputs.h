@@ -1,0 +1,37 @@
+// What the metrics read every frame: the session clock, the scope state published for the frame, and the goal
+// totals. The metrics manager owns one; the per-frame update fills it before `updateMetrics`.
+#pragma once
+
+#include "assessment/GoalTotals.h"
+#include "content/MathTypes.h"
+
+namespace zemora {
+
+// The scope tube's display state of the frame, in the scope model's units.
+struct ScopeFrameState {
+    Vector3 tipPosition;
+    float insertion = 0.0f;  // requested insertion depth
+    float rotation = 0.0f;   // total twist, degrees
+    float bend = 0.0f;       // tip bend, degrees
+    float tipPressure = 0.0f;
+    float tipImpactAngle = 0.0f;      // degrees
+    float largestTouchAngle = 0.0f;   // the largest touch of the tissue caches, degrees
+    float largestTouchFactor = 1.0f;  // that touch's collision factor
+    bool tipInsideVocalCords = false;  // the tip is inside "SYSTEM/InsideVocalCordsArea"
+    bool vocalCordsClosed = false;
+};
+
+struct MetricInputs {
+    double now = 0.0;  // session clock, seconds
+    ScopeFrameState scope;
+    GoalTotals goals;
+    GoalPossibles possible;
+};
+
+// Axis values the movement metrics follow: 0 insertion, 1 rotation, 2 bend.
+inline float scopeAxis(const ScopeFrameState& s, int axis)
+{
+    return axis == 0 ? s.insertion : axis == 1 ? s.rotation : s.bend;
+}
+
+}  // namespace zemora
