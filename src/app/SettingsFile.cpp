@@ -1,0 +1,61 @@
+#include "app/SettingsFile.h"
+
+#include "platform/Log.h"
+
+#include <tinyxml.h>
+
+#include <filesystem>
+
+namespace zemora {
+namespace {
+
+bool writeDefaults(const std::string& path)
+{
+    TiXmlDocument doc;
+    doc.LinkEndChild(new TiXmlDeclaration("1.0", "utf-8", "no"));
+    auto* root = new TiXmlElement("settings");
+    auto* language = new TiXmlElement("language_default");
+    const LanguageDefault defaults;
+    language->SetAttribute("language", defaults.language);
+    language->SetAttribute("locale", defaults.locale);
+    root->LinkEndChild(language);
+    doc.LinkEndChild(root);
+    return doc.SaveFile(path);
+}
+
+} // namespace
+
+LanguageDefault readOrCreateSettings(const std::string& settingsFolder)
+{
+    LanguageDefault result;
+    if (settingsFolder.empty())
+        return result;
+    const std::string path = settingsFolder + "Settings.dat";
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec) && !writeDefaults(path)) {
+        logFormat("Error: could not write \"%s\"; using language %s_%s", path.c_str(), result.language.c_str(),
+                  result.locale.c_str());
+        return result;
+    }
+    TiXmlDocument doc;
+    if (!doc.LoadFile(path)) {
+        logFormat("Error: \"%s\" is not readable XML (%s); using language %s_%s", path.c_str(), doc.ErrorDesc(),
+                  result.language.c_str(), result.locale.c_str());
+        return result;
+    }
+    const TiXmlElement* root = doc.RootElement();
+    const TiXmlElement* language =
+        root && std::string(root->Value()) == "settings" ? root->FirstChildElement("language_default") : nullptr;
+    if (!language) {
+        logFormat("Error: \"%s\" has no settings/language_default; using language %s_%s", path.c_str(),
+                  result.language.c_str(), result.locale.c_str());
+        return result;
+    }
+    if (const char* value = language->Attribute("language"))
+        result.language = value;
+    if (const char* value = language->Attribute("locale"))
+        result.locale = value;
+    return result;
+}
+
+} // namespace zemora

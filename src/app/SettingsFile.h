@@ -1,0 +1,16 @@
+#pragma once
+// "Settings.dat": the language the GUI starts with. Written with its defaults when missing.
+#include <string>
+
+namespace zemora {
+
+struct LanguageDefault {
+    std::string language = "en";
+    std::string locale = "GB";
+};
+
+// Creates "<settingsFolder>Settings.dat" when it does not exist, then reads its `language_default` element.
+// An unreadable or malformed file is logged and left untouched; the defaults are returned.
+LanguageDefault readOrCreateSettings(const std::string& settingsFolder);
+
+} // namespace zemora

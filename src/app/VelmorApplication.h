@@ -1,0 +1,134 @@
+#pragma once
+// The application object: brings up the rendering root, the window and the GUI, runs the outer loop that
+// builds a scene, renders until the frame listener stops the loop and tears the scene down, and shuts down in
+// order. Exactly one instance lives on the stack of main().
+#include "interaction/ApplicationAccess.h"
+#include "interaction/CeguiWindows.h"
+
+#include <list>
+#include <memory>
+#include <string>
+
+namespace Ogre {
+class Camera;
+class OverlaySystem;
+class RenderWindow;
+class Root;
+class SceneManager;
+class SceneNode;
+} // namespace Ogre
+
+namespace CEGUI {
+class OgreRenderer;
+class System;
+} // namespace CEGUI
+
+namespace zemora {
+
+class OgreLogSink;
+class SetupInfo;
+class VelmorFrameListener;
+class WindowCloseRequests;
+
+class VelmorApplication : public ApplicationAccess {
+public:
+    // The whole start-up; a failure raises Ogre::Exception.
+    VelmorApplication();
+    ~VelmorApplication() override;
+    VelmorApplication(const VelmorApplication&) = delete;
+    VelmorApplication& operator=(const VelmorApplication&) = delete;
+
+    // Builds, renders and tears down scenes until the quit request.
+    void run();
+    void createScene();
+    void destroyScene();
+
+    // Kind 2 stands for the current lesson kind; 1 is the lab tree, everything else the freestyle tree.
+    static std::string lessonRootFolder(int kind, int currentKind);
+    static bool isGuestUserName(const std::string& name);
+    std::string getLessonRootFolder(int kind) const { return lessonRootFolder(kind, mLessonKind); }
+    std::string getLessonFilePath() const;
+    std::string getCourseName() const;
+    std::string getLessonName() const;
+    void setUser(int id, const std::string& name);
+    const std::string& getUserName() const { return mUserName; }
+    int getUserId() const { return mUserId; }
+    bool isGuestUser() const { return isGuestUserName(mUserName); }
+    void setLesson(int kind, const std::string& coursePath, const std::string& lessonPath);
+    void requestLessonLoad() { mLessonLoadRequested = true; }
+    int getLessonKind() const { return mLessonKind; }
+
+    // State the menus keep on the application across scene rebuilds.
+    const std::string& getMenuText() const { return mMenuText; }
+    void setMenuText(const std::string& text) { mMenuText = text; }
+    bool areGoalsDisabled() const { return mGoalsDisabled; }
+    void setGoalsDisabled(bool disabled) { mGoalsDisabled = disabled; }
+    bool isFromSessionData() const { return mFromSessionData; }
+    void setFromSessionData(bool fromSessionData) { mFromSessionData = fromSessionData; }
+    const std::string& getRecordingPath() const { return mRecordingPath; }
+    void setRecordingPath(const std::string& path) { mRecordingPath = path; }
+    // Cleared only by the service code that switches to mouse and keyboard control.
+    bool isHardwareMode() const { return mHardwareMode; }
+    void setHardwareMode(bool hardware) { mHardwareMode = hardware; }
+
+    // ApplicationAccess
+    bool isQuitRequested() const override { return mQuit; }
+    void requestQuit() override { mQuit = true; }
+    bool isLessonLoadRequested() const override { return mLessonLoadRequested; }
+    void clearLessonLoadRequest() override { mLessonLoadRequested = false; }
+    void buildLessonScene() override;
+    void setScopeWorkspaceEnabled(bool enabled) override;
+    std::string userName() const override { return mUserName; }
+    std::string lessonFilePath() const override { return getLessonFilePath(); }
+    std::string lessonName() const override { return getLessonName(); }
+    std::string versionText() const override;
+
+    Ogre::Root* root() const { return mRoot; }
+    Ogre::RenderWindow* window() const { return mWindow; }
+    Ogre::SceneManager* sceneManager() const { return mSceneManager; }
+    SetupInfo* setupInfo() const { return mSetupInfo; }
+    VelmorFrameListener* frameListener() const { return mFrameListener; }
+    int scenesDestroyed() const { return mScenesDestroyed; }
+
+private:
+    void createArchiveFactory();
+    void chooseRenderSystem();
+    void createGui();
+    void loadShaderCache();
+    void saveShaderCache();
+    void createSoundDevice();
+    void destroySoundDevice();
+    void renderLoop();
+    void unloadUnusedResources();
+
+    bool mQuit = false;
+    int mLessonKind = 0;
+    std::string mCoursePath;
+    std::string mLessonPath;
+    std::string mRecordingPath;
+    std::string mMenuText;
+    bool mLessonLoadRequested = false;
+    bool mGoalsDisabled = false;
+    bool mFromSessionData = false;
+    std::unique_ptr<OgreLogSink> mLogSink;
+    Ogre::Root* mRoot = nullptr;
+    Ogre::SceneManager* mSceneManager = nullptr;
+    Ogre::RenderWindow* mWindow = nullptr;
+    Ogre::Camera* mCamera = nullptr;
+    Ogre::Camera* mScopeCamera = nullptr;
+    Ogre::OverlaySystem* mOverlaySystem = nullptr;
+    std::string mConfigFolder;
+    SetupInfo* mSetupInfo = nullptr;
+    std::string mUserName;
+    int mUserId = -1;
+    bool mHardwareMode = true;
+    CEGUI::System* mGuiSystem = nullptr;
+    CEGUI::OgreRenderer* mGuiRenderer = nullptr;
+    std::list<Ogre::SceneNode*> mLessonNodes;
+    VelmorFrameListener* mFrameListener = nullptr;
+    CeguiWindows mGuiWindows;
+    std::unique_ptr<WindowCloseRequests> mCloseRequests;
+    int mScenesDestroyed = 0;
+};
+
+} // namespace zemora

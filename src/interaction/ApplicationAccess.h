@@ -1,0 +1,26 @@
+#pragma once
+// What the frame listener needs from the application object. The application implements it; the listener
+// library does not depend on the application library.
+#include <string>
+
+namespace zemora {
+
+class ApplicationAccess {
+public:
+    virtual ~ApplicationAccess() = default;
+
+    virtual bool isQuitRequested() const = 0;
+    virtual void requestQuit() = 0;
+    virtual bool isLessonLoadRequested() const = 0;
+    virtual void clearLessonLoadRequest() = 0;
+    // Builds the loaded lesson's scene nodes, meshes and materials (second loading stage).
+    virtual void buildLessonScene() = 0;
+    virtual void setScopeWorkspaceEnabled(bool enabled) = 0;
+    virtual std::string userName() const = 0;
+    virtual std::string lessonFilePath() const = 0;
+    virtual std::string lessonName() const = 0;
+    // The program's five-component version, "2.1.2.220923".
+    virtual std::string versionText() const = 0;
+};
+
+} // namespace zemora

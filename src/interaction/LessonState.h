@@ -1,0 +1,39 @@
+#pragma once
+// What the frame listener needs from the lesson-state object of the current scene.
+#include <memory>
+#include <string>
+
+namespace zemora {
+
+class SessionHooks;
+
+// The progress display of one lesson load; loading code records named, weighted steps on it.
+class LoadingBar {
+public:
+    virtual ~LoadingBar() = default;
+    virtual void addStep(const std::string& name, float weight) = 0;
+};
+
+class LessonState {
+public:
+    enum State { kMenu = 0, kRunning = 1 };
+
+    virtual ~LessonState() = default;
+
+    virtual int state() const = 0;
+    virtual void setState(int state) = 0;
+    // Any thread: event posters check it.
+    virtual bool isPlayback() const = 0;
+    virtual bool isSoundEnabled() const = 0;
+
+    // Loading stages: each returns true while it has more work for the next frame.
+    virtual bool loadTutorialPart1() = 0;
+    virtual bool loadTutorialPart3() = 0;
+    virtual bool isDeformationReady() const = 0;
+    virtual std::unique_ptr<LoadingBar> createLoadingBar() = 0;
+
+    // The session's subsystems as the frame sees them.
+    virtual SessionHooks& hooks() = 0;
+};
+
+} // namespace zemora

@@ -1,0 +1,482 @@
+#include "interaction/VelmorFrameListener.h"
+
+#include "app/NamedNodes.h"
+#include "interaction/ApplicationAccess.h"
+#include "interaction/CeguiWindows.h"
+#include "interaction/EventCodes.h"
+#include "interaction/GuiWindows.h"
+#include "interaction/InputDevices.h"
+#include "interaction/LessonState.h"
+#include "interaction/SessionHooks.h"
+#include "interaction/Snapshot.h"
+#include "interaction/Volume.h"
+#include "platform/DataFolders.h"
+#include "platform/Log.h"
+#include "platform/ThreadName.h"
+
+#include <CEGUI/CEGUI.h>
+#include <OgreRenderWindow.h>
+#include <OgreSceneManager.h>
+#include <OgreSceneNode.h>
+#include <X11/Xlib.h>
+#include <tinyxml.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
+namespace zemora {
+
+namespace {
+
+const char* const kLabelsCheck = "Root/Main/Tabs/Controls/View/Main/LabelsCheck";
+const char* const kMapCheck = "Root/Main/Tabs/Controls/View/Main/MapCheck";
+const char* const kEngagedText = "Root/FullOSD/ScopeViewEngagedText";
+const char* const kOxygenButton = "Root/FullOSD/StatBars/OxygenSaturation/OxygenButton";
+
+template <typename T>
+const T* payloadOf(const QueuedEvent& e)
+{
+    return std::get_if<T>(&e.payload);
+}
+
+// The `id` attribute of the lesson file's root element, "" when it cannot be read.
+std::string lessonId(const std::string& lessonFile)
+{
+    TiXmlDocument doc;
+    if (lessonFile.empty() || !doc.LoadFile(lessonFile))
+        return {};
+    const TiXmlElement* root = doc.RootElement();
+    const char* id = root ? root->Attribute("id") : nullptr;
+    return id ? id : "";
+}
+
+} // namespace
+
+struct VelmorFrameListener::Subscriptions {
+    std::vector<CEGUI::Event::Connection> connections;
+};
+
+VelmorFrameListener::VelmorFrameListener(Ogre::RenderWindow* window, Ogre::SceneManager* sceneManager,
+                                         ApplicationAccess& app, LessonState& lesson, GuiWindows& gui)
+    : mApp(app)
+    , mLesson(lesson)
+    , mGui(gui)
+    , mWindow(window)
+    , mSceneManager(sceneManager)
+    , mSubscriptions(std::make_unique<Subscriptions>())
+{
+    setCurrentThreadName("Renderer/GUI");
+    mEventQueue.open();
+
+    windowResized(mWindow);
+    OgreBites::WindowEventUtilities::addWindowEventListener(mWindow, this);
+
+    mOrbitTargetNode = getOrCreateSceneNode(mSceneManager, "OrbitTargetNode");
+    mOrbitCameraNode = getOrCreateChildNode(mOrbitTargetNode, "OrbitCameraNode");
+    mScopeCameraNode = getOrCreateSceneNode(mSceneManager, "ScopeCameraNode");
+    mFlyCameraNode = getOrCreateChildNode(mSceneManager->getRootSceneNode(), "FlyCameraNode");
+    mFlyCameraNode->setPosition(0, 0, 1000);
+
+    subscribeToggle(kLabelsCheck, event::kLabels);
+    subscribeToggle(kMapCheck, event::kMap);
+}
+
+VelmorFrameListener::~VelmorFrameListener()
+{
+    for (Ogre::SceneNode** node : {&mFlyCameraNode, &mOrbitCameraNode, &mOrbitTargetNode, &mScopeCameraNode})
+        destroyNamedNode(*node);
+    for (CEGUI::Event::Connection& connection : mSubscriptions->connections)
+        connection->disconnect();
+    destroyInputManager();
+    OgreBites::WindowEventUtilities::removeWindowEventListener(mWindow, this);
+    mEventQueue.close();
+}
+
+void VelmorFrameListener::subscribeToggle(const std::string& path, int code)
+{
+    auto* toggle = dynamic_cast<CEGUI::ToggleButton*>(CeguiWindows::find(path));
+    if (!toggle)
+        return;
+    mSubscriptions->connections.push_back(toggle->subscribeEvent(
+        CEGUI::ToggleButton::EventSelectStateChanged, [this, toggle, code](const CEGUI::EventArgs&) {
+            postEvent(makeEvent(code, kSourceUser, toggle->isSelected()));
+            return true;
+        }));
+}
+
+bool VelmorFrameListener::frameStarted(const Ogre::FrameEvent& frame)
+{
+    const float dt = frame.timeSinceLastFrame;
+    SessionHooks& hooks = mLesson.hooks();
+
+    CeguiWindows::injectTimePulse(dt);
+    mSessionClock.update();
+
+    if (mEndAfterChoiceResults && !mGui.isVisible("Root/Dialogs/MMChoiceResults")) {
+        mSessionClock.pause();
+        if (!mLesson.isPlayback())
+            endSession();
+        mEndAfterChoiceResults = false;
+    }
+
+    // Checked before the loading stages too: a load waiting for its tissue would otherwise keep a closed
+    // window's render loop alive.
+    if (isStopRequested())
+        return false;
+    switch (mLoader.step(mApp, mLesson, dt)) {
+    case LessonLoader::Step::FrameDone: return true;
+    case LessonLoader::Step::SessionStart: startSession(); return true;
+    case LessonLoader::Step::NotLoading: break;
+    }
+
+    if (mInput)
+        mInput->capture();
+    hooks.updateDevice();
+    hooks.updateHud(dt);
+
+    if (isStopRequested())
+        return false;
+    if (mLoader.isLoading())
+        return true;
+
+    hooks.tipPose(mTipPose);
+
+    if (mLesson.isDeformationReady()) {
+        if (mLesson.isPlayback())
+            hooks.applyRecordedEvents(mSessionClock.elapsedMilliseconds());
+        processEventQueue();
+    }
+
+    hooks.updateMouseCapture(dt);
+    if (mPlaybackNoticePending.exchange(false)) {
+        mGui.setText(kEngagedText, "Currently in Session Playback,\nPlease remove bronchoscope...");
+        mEngagedTextAlpha = 1.0f;
+        mGui.setAlpha(kEngagedText, mEngagedTextAlpha);
+    } else if (mEngagedTextAlpha > 0) {
+        mEngagedTextAlpha = std::max(0.0f, mEngagedTextAlpha - 0.5555556f * dt);
+        mGui.setAlpha(kEngagedText, mEngagedTextAlpha);
+    }
+    hooks.developerToolsStep(dt);
+
+    mControls.postDueEvents(mSessionClock.elapsed(), [this](EventPtr e) { postEvent(std::move(e)); });
+
+    const bool running = mLesson.state() == LessonState::kRunning;
+    hooks.updateScene(dt, running);
+    if (running)
+        hooks.updateSessionReadouts();
+    updateFooterVersion();
+    hooks.updateDisplays(dt);
+    return true;
+}
+
+bool VelmorFrameListener::frameRenderingQueued(const Ogre::FrameEvent&)
+{
+    CeguiWindows::draw();
+    return true;
+}
+
+bool VelmorFrameListener::frameEnded(const Ogre::FrameEvent& frame)
+{
+    mFrameTiming.addFrame(frame.timeSinceLastFrame);
+    const std::string text =
+        mFrameTiming.text(mLesson.hooks().physicsStepMs(), mLesson.hooks().deformStepMs());
+    if (!text.empty())
+        mGui.setText("Root/FullOSD/FPSText", text);
+    mGui.setText("Root/FullOSD/DebugText", mLesson.hooks().developerText());
+    return true;
+}
+
+void VelmorFrameListener::updateFooterVersion()
+{
+    const std::string text = "Version " + mApp.versionText() + mLesson.hooks().footerVersionSuffix();
+    if (text == mFooterText)
+        return;
+    mFooterText = text;
+    mGui.setText("Root/Menu3/BodyFooter/Version", text);
+}
+
+bool VelmorFrameListener::isStopRequested() const
+{
+    return mRestartRequested || mApp.isQuitRequested() || mWindowClosed;
+}
+
+void VelmorFrameListener::startSession()
+{
+    mLoader.finish();
+    mGui.hideRootChildren();
+    for (const char* path : {"Root/Toolbar", "Root/TopBar", "Root/Main", "Root/CameraOSD", "Root/FullOSD",
+                             "Root/Dialogs"})
+        mGui.setVisible(path, true);
+    mGui.setAlwaysOnTop("Root/Main/PullTab", true);
+    mGui.setText("Root/TopBar/TutorialName", mApp.lessonName());
+    mLesson.setState(LessonState::kRunning);
+    mLesson.hooks().sessionStarted();
+    mApp.setScopeWorkspaceEnabled(true);
+    setCurrentThreadName("Render Thread");
+    logFormat("Info: session of lesson \"%s\" started", mApp.lessonName().c_str());
+}
+
+void VelmorFrameListener::endSession()
+{
+    mSessionClock.pause();
+    mLesson.hooks().endSession();
+}
+
+bool VelmorFrameListener::lessonLoadedCallback()
+{
+    if (mLessonRootFound)
+        return false;
+    if (LoadingBar* bar = mLoader.loadingBar())
+        bar->addStep("VelmorFrameListener::lessonLoadedCallback", 0.01f);
+    mLessonRootNode = findNamedNode("LessonRootNode");
+    mLessonRootFound = true;
+    return true;
+}
+
+void VelmorFrameListener::prepareSessionStart(bool)
+{
+    if (LoadingBar* bar = mLoader.loadingBar())
+        bar->addStep("VelmorFrameListener::prepareSessionStart", 0.0013f);
+    setVolume(mVolume);
+    mSessionClock.reset();
+    mEngagedTextAlpha = 0;
+    mGui.setAlpha(kEngagedText, 0);
+    mGui.selectTab("Root/Main/Tabs", "Score");
+    mGui.setVisible(kOxygenButton, true);
+    postEvent(makeEvent(event::kWipeLens, kSourceSimulation, 1.0f));
+    mControls.setPictureControls(42.0f);
+    for (int code : {event::kFocus, event::kWhiteBalance, event::kBrightness})
+        postEvent(makeEvent(code, kSourceSimulation, 0.5f));
+}
+
+void VelmorFrameListener::postEvent(EventPtr e)
+{
+    // The handset thread posts too, so the notice is only flagged here and shown by the main thread.
+    if (mEventQueue.post(std::move(e), mLesson.isPlayback()) == EventQueue::PostResult::PlaybackMotion)
+        mPlaybackNoticePending.store(true);
+}
+
+void VelmorFrameListener::processEventQueue()
+{
+    EventList events = mEventQueue.take();
+    SessionHooks& hooks = mLesson.hooks();
+    if (mSessionClock.elapsed() > 0)
+        mIdleMerger.merge(events, mSessionClock.elapsedMilliseconds(), mTipPose);
+    const bool playback = mLesson.isPlayback();
+    for (EventPtr& e : events) {
+        if (!playback && hooks.isRecording())
+            hooks.recordEvent(*e);
+        if ((mLesson.state() == LessonState::kRunning || e->code == event::kHandsetSignal) &&
+            e->code != event::kUnknownAction)
+            applyEvent(*e);
+    }
+}
+
+void VelmorFrameListener::applyEvent(QueuedEvent& e)
+{
+    SessionHooks& hooks = mLesson.hooks();
+    if (mControls.apply(e)) {
+        if (e.code == event::kOxygen)
+            mGui.setVisible(kOxygenButton, !mControls.oxygenOn());
+    } else {
+        applyOtherEvent(e);
+    }
+    if (!mLesson.isPlayback() && isGoalAction(e.code))
+        hooks.onActionPerformed(e);
+}
+
+void VelmorFrameListener::applyOtherEvent(QueuedEvent& e)
+{
+    SessionHooks& hooks = mLesson.hooks();
+    switch (e.code) {
+    case event::kSnapshot: takeSnapshot(mWindow); break;
+    case event::kLabels:
+    case event::kMap:
+        if (const bool* on = payloadOf<bool>(e)) {
+            const bool labels = e.code == event::kLabels;
+            mGui.setSelectedMuted(labels ? kLabelsCheck : kMapCheck, *on);
+            mGui.setVisible(labels ? "Root/FloatingLabelsOverlay" : "Root/FullOSD/Map", *on);
+        }
+        break;
+    case event::kShowTab:
+        if (const std::int16_t* tab = payloadOf<std::int16_t>(e)) {
+            QueuedEvent panelIn{event::kPanel, e.source, true};
+            hooks.applyEvent(panelIn);
+            static const char* const tabs[] = {"Score", "Controls", "Info"};
+            if (*tab >= 1 && *tab <= 3)
+                mGui.selectTab("Root/Main/Tabs", tabs[*tab - 1]);
+        }
+        break;
+    case event::kHandsetSignal:
+        if (const IdTextPayload* signal = payloadOf<IdTextPayload>(e); signal && signal->id == 1) {
+            postEvent(makeEvent(event::kHandsetLog, kSourceHandset,
+                                HandsetLogPayload{999, 0, "HID Static error detected"}));
+            hooks.applyEvent(e);
+        }
+        break;
+    case event::kNoAction:
+    case event::kOxygenAlarm:
+    case event::kPoseSample:
+    case event::kFocus:
+    case event::kWhiteBalance:
+    case event::kBrightness:
+    case event::kIdle:
+    case event::kHandsetLog: break;
+    default: hooks.applyEvent(e); break;
+    }
+}
+
+EventPtr VelmorFrameListener::makeActionEvent(const std::string& name, int source) const
+{
+    ActionState state;
+    mControls.fillActionState(state);
+    state.entryPoint = mLesson.hooks().currentEntryPoint();
+    state.entryPointCount = mLesson.hooks().allowedEntryPointCount();
+    return zemora::makeActionEvent(name, &state, source);
+}
+
+void VelmorFrameListener::takeSnapshot(Ogre::RenderTarget* target)
+{
+    const std::string user = mApp.userName();
+    const std::string usersFolder = getUsersFolder();
+    std::error_code ec;
+    if (usersFolder.empty() || user.empty() || !std::filesystem::is_directory(usersFolder + user, ec))
+        return;
+    const std::string folder = usersFolder + user + "/snapshots/";
+    const std::string thumbs = folder + "thumbs/";
+    if (!ensureFolder(folder) || !ensureFolder(thumbs))
+        return;
+    SessionHooks& hooks = mLesson.hooks();
+    const std::string stamp = snapshotStamp(hooks.recordingStartTime().value_or(std::time(nullptr)));
+    const std::string id = lessonId(mApp.lessonFilePath());
+    const std::string name =
+        stamp + "-" + nextSnapshotNumber(folder, stamp, id, hooks.isRecording()) + "-" + id + ".png";
+
+    const int width = int(target->getWidth());
+    const int height = int(target->getHeight());
+    std::vector<std::uint8_t> pixels(size_t(width) * size_t(height) * 3);
+    Ogre::PixelBox box(Ogre::Box(0, 0, width, height), Ogre::PF_BYTE_RGB, pixels.data());
+    target->copyContentsToMemory(box, box);
+    if (writeSnapshotFiles(pixels, width, height, folder + name, thumbs + name))
+        mGui.setText("Root/FullOSD/DebugText", "Saved: " + folder + name);
+}
+
+std::string VelmorFrameListener::volumeIconPath() const
+{
+    return "Root/Toolbar/Icons/Volume";
+}
+
+void VelmorFrameListener::setVolume(int level)
+{
+    mVolume = clampVolume(level);
+    const std::string icon = volumeIconPath();
+    if (!mGui.exists(icon))
+        return;
+    std::string image = mGui.property(icon, "NormalImage");
+    if (!image.empty())
+        image.back() = char('0' + mVolume);
+    mGui.setProperty(icon, "NormalImage", image);
+    mGui.setProperty(icon, "DisabledImage", image);
+    mGui.setEnabled(icon, true);
+}
+
+float VelmorFrameListener::volumeFactor() const
+{
+    return zemora::volumeFactor(mVolume);
+}
+
+void VelmorFrameListener::stepVolume()
+{
+    const std::string image = mGui.property(volumeIconPath(), "NormalImage");
+    setVolume(nextVolumeFromIcon(image.empty() ? char('0' + mVolume) : image.back()));
+}
+
+void VelmorFrameListener::createInputManager()
+{
+    std::uintptr_t handle = 0;
+    mWindow->getCustomAttribute("WINDOW", &handle);
+    try {
+        mInput = std::make_unique<InputDevices>(handle, this, this, this);
+    } catch (const OIS::Exception& e) {
+        logFormat("Error: no input devices for the window: %s", e.eText);
+    }
+}
+
+void VelmorFrameListener::destroyInputManager()
+{
+    mInput.reset();
+}
+
+void VelmorFrameListener::windowResized(Ogre::RenderWindow* window)
+{
+    unsigned int width = 0, height = 0, depth = 0;
+    int left = 0, top = 0;
+    window->getMetrics(width, height, depth, left, top);
+    std::uintptr_t handle = 0;
+    window->getCustomAttribute("WINDOW", &handle);
+    logFormat("Info: WindowResized to %dx%d/%d - isVisable:%d isFullScreen:%d rw:%lx mWindow:%lx", int(width),
+              int(height), int(depth), int(window->isVisible()), int(window->isFullScreen()),
+              static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(window)),
+              static_cast<unsigned long>(handle));
+    destroyInputManager();
+    createInputManager();
+    if (mInput)
+        mInput->setMouseArea(int(width), int(height));
+    CeguiWindows::setDisplaySize(int(width), int(height));
+    mLesson.hooks().windowResized(int(width), int(height));
+}
+
+void VelmorFrameListener::windowClosed(Ogre::RenderWindow*)
+{
+    mWindowClosed = true;
+    mApp.requestQuit();
+}
+
+void VelmorFrameListener::windowFocusChange(Ogre::RenderWindow* window)
+{
+    if (mInput)
+        mInput->clearAlt();
+    std::uintptr_t handle = 0;
+    window->getCustomAttribute("WINDOW", &handle);
+    Display* display = nullptr;
+    window->getCustomAttribute("XDISPLAY", &display);
+    Window focused = 0;
+    int revert = 0;
+    if (display)
+        XGetInputFocus(display, &focused, &revert);
+    logFormat("Info: WindowFocusChange - Hwnd: %lx, GetFocus: %lx.", static_cast<unsigned long>(handle),
+              static_cast<unsigned long>(focused));
+}
+
+bool VelmorFrameListener::mouseMoved(const OIS::MouseEvent& event)
+{
+    mLesson.hooks().mouseMoved(event);
+    return true;
+}
+
+bool VelmorFrameListener::mousePressed(const OIS::MouseEvent& event, OIS::MouseButtonID id)
+{
+    mLesson.hooks().mousePressed(event, id);
+    return true;
+}
+
+bool VelmorFrameListener::mouseReleased(const OIS::MouseEvent& event, OIS::MouseButtonID id)
+{
+    mLesson.hooks().mouseReleased(event, id);
+    return true;
+}
+
+bool VelmorFrameListener::keyPressed(const OIS::KeyEvent& event)
+{
+    mLesson.hooks().keyPressed(event);
+    return true;
+}
+
+bool VelmorFrameListener::keyReleased(const OIS::KeyEvent& event)
+{
+    mLesson.hooks().keyReleased(event);
+    return true;
+}
+
+} // namespace zemora

@@ -1,0 +1,180 @@
+// The frame loop of the real application under Xvfb: a lesson load runs its stages and starts the session,
+// a snapshot is saved into the user's folder, the volume steps, and a restart rebuilds the scene.
+#include "app/NamedNodes.h"
+#include "app/SetupInfo.h"
+#include "app/VelmorApplication.h"
+#include "interaction/EventCodes.h"
+#include "interaction/VelmorFrameListener.h"
+#include "platform/DataFolders.h"
+#include "platform/LogCapture.h"
+#include "platform/ThreadName.h"
+
+#include "../platform/TempFolder.h"
+
+#include <CEGUI/CEGUI.h>
+#include <Ogre.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <unistd.h>
+
+namespace zemora {
+namespace {
+
+// Drives the application from inside its render loop, one step per frame.
+class SessionDriver : public Ogre::FrameListener {
+public:
+    explicit SessionDriver(VelmorApplication& app)
+        : mApp(app)
+    {
+    }
+
+    bool frameStarted(const Ogre::FrameEvent&) override
+    {
+        VelmorFrameListener* listener = mApp.frameListener();
+        ++mFrames;
+        if (mFrames > 500) { // the load never finished: stop instead of running forever
+            mApp.requestQuit();
+            return true;
+        }
+        if (mApp.scenesDestroyed() == 1) { // the rebuilt scene: back in the menu
+            menuStateAfterRestart = mApp.setupInfo()->state();
+            namedNodesAfterRestart = namedNodeCount();
+            mApp.requestQuit();
+            return true;
+        }
+        if (mFrames == 2)
+            mApp.requestLessonLoad();
+        if (mApp.setupInfo()->state() == LessonState::kRunning && !mSnapshotPosted) {
+            mSnapshotPosted = true;
+            threadNameInSession = currentThreadName();
+            listener->postEvent(listener->makeActionEvent("SNAPSHOT", kSourceUser));
+            mStopAt = mFrames + 3;
+        }
+        if (mFrames == mStopAt) {
+            listener->stepVolume();
+            volumeAfterStep = listener->volume();
+            listener->requestRestart();
+        }
+        return true;
+    }
+
+    int menuStateAfterRestart = -1;
+    size_t namedNodesAfterRestart = 0;
+    int volumeAfterStep = -1;
+    std::string threadNameInSession;
+
+private:
+    VelmorApplication& mApp;
+    int mFrames = 0;
+    int mStopAt = -1;
+    bool mSnapshotPosted = false;
+};
+
+TEST(SessionFlow, LoadStartsTheSessionAndSnapshotsGoToTheUserFolder)
+{
+    test::TempFolder data;
+    setDataRoot(data.str());
+    const std::string user = getUsersFolder() + "Guest User/";
+    ASSERT_TRUE(ensureFolder(user));
+    ASSERT_EQ(chdir(ZEMORA_STAGE_DIR "/bin/linux"), 0);
+
+    LogCapture log;
+    int scenes = 0;
+    {
+        VelmorApplication app;
+        // The windows of the full layout that the frame writes into.
+        CEGUI::Window* root = CEGUI::System::getSingleton().getDefaultGUIContext().getRootWindow();
+        CEGUI::Window* footer = root->createChild("DefaultWindow", "Menu3")
+                                    ->createChild("DefaultWindow", "BodyFooter")
+                                    ->createChild("DefaultWindow", "Version");
+        CEGUI::Window* fps = root->createChild("DefaultWindow", "FullOSD")->createChild("DefaultWindow", "FPSText");
+        SessionDriver driver(app);
+        app.root()->addFrameListener(&driver);
+        app.run();
+        app.root()->removeFrameListener(&driver);
+        scenes = app.scenesDestroyed();
+
+        EXPECT_EQ(driver.threadNameInSession, "Render Thread");
+        EXPECT_EQ(driver.volumeAfterStep, 2);
+        EXPECT_EQ(driver.menuStateAfterRestart, LessonState::kMenu);
+        // The rebuilt scene has only its own camera rig nodes.
+        EXPECT_EQ(driver.namedNodesAfterRestart, 4u);
+        EXPECT_EQ(footer->getText(), "Version 2.1.2.220923");
+        EXPECT_TRUE(std::regex_match(fps->getText().c_str(),
+                                     std::regex(R"( Render: \d+\.\dms\(\d+\) Physics: 0\.0ms, Deform: 0\.0ms)")))
+            << fps->getText();
+    }
+    EXPECT_EQ(scenes, 2);
+    EXPECT_EQ(namedNodeCount(), 0u);
+
+    for (const char* step : {"Info: loading step SetupInfo::loadTutorialPart2", "Info: loading step setupLoadComplete",
+                             "Info: loading step renderThread", "Info: session of lesson"})
+        EXPECT_TRUE(log.contains(step)) << step;
+    EXPECT_FALSE(log.contains("Dangling pointer"));
+
+    // Outside a recorded session the number is "xxx"; the lesson has no id yet.
+    const std::regex name(R"(\d{6}-\d{6}-xxx-\.png)");
+    int pictures = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(user + "snapshots")) {
+        if (!entry.is_regular_file())
+            continue;
+        const std::string file = entry.path().filename().string();
+        EXPECT_TRUE(std::regex_match(file, name)) << file;
+        EXPECT_TRUE(std::filesystem::exists(user + "snapshots/thumbs/" + file)) << file;
+        EXPECT_GT(std::filesystem::file_size(entry.path()), 1000u);
+        ++pictures;
+    }
+    EXPECT_EQ(pictures, 1);
+}
+
+// Closes the window while the lesson is still loading.
+class CloseWhileLoading : public Ogre::FrameListener {
+public:
+    explicit CloseWhileLoading(VelmorApplication& app)
+        : mApp(app)
+    {
+    }
+    bool frameStarted(const Ogre::FrameEvent&) override
+    {
+        VelmorFrameListener* listener = mApp.frameListener();
+        if (++mFrames == 2)
+            mApp.requestLessonLoad();
+        if (listener->isLoadingLesson() && !closed) {
+            stageWhenClosed = listener->loadStage();
+            listener->windowClosed(mApp.window());
+            closed = true;
+        }
+        if (mFrames > 500)
+            mApp.requestQuit();
+        return true;
+    }
+    bool closed = false;
+    int stageWhenClosed = 0;
+
+private:
+    VelmorApplication& mApp;
+    int mFrames = 0;
+};
+
+TEST(SessionFlow, ClosingTheWindowDuringLoadingEndsWithoutASession)
+{
+    test::TempFolder data;
+    setDataRoot(data.str());
+    ASSERT_EQ(chdir(ZEMORA_STAGE_DIR "/bin/linux"), 0);
+    LogCapture log;
+    VelmorApplication app;
+    CloseWhileLoading driver(app);
+    app.root()->addFrameListener(&driver);
+    app.run();
+    app.root()->removeFrameListener(&driver);
+    EXPECT_TRUE(driver.closed);
+    EXPECT_GT(driver.stageWhenClosed, 1);
+    EXPECT_TRUE(app.isQuitRequested());
+    EXPECT_EQ(app.scenesDestroyed(), 1);
+    EXPECT_FALSE(log.contains("Info: session of lesson"));
+}
+
+} // namespace
+} // namespace zemora
