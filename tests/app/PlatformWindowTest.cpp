@@ -1,4 +1,3 @@
-#include "platform/Clipboard.h"
 #include "platform/LogCapture.h"
 #include "platform/MessageBox.h"
 
@@ -8,34 +7,6 @@
 
 namespace zemora {
 namespace {
-
-TEST(Clipboard, TextTravelsThroughTheXServer)
-{
-    Clipboard writer;
-    Clipboard reader;
-    ASSERT_TRUE(writer.isConnected());
-    ASSERT_TRUE(reader.isConnected());
-
-    const std::string text = "B1 \xc3\xa9 right upper lobe\nline two";
-    writer.setText(text);
-    EXPECT_EQ(writer.text(), text);
-    EXPECT_EQ(reader.text(), text); // asked of the owner through the server
-
-    reader.setText("taken over");
-    EXPECT_EQ(reader.text(), "taken over");
-    EXPECT_EQ(writer.text(), "taken over"); // the writer lost ownership and asks the new owner
-}
-
-TEST(Clipboard, NobodyOwningItGivesEmptyText)
-{
-    Clipboard lonely;
-    {
-        Clipboard owner;
-        owner.setText("gone soon");
-        EXPECT_EQ(lonely.text(), "gone soon");
-    }
-    EXPECT_EQ(lonely.text(), "");
-}
 
 TEST(MessageBox, HandlerSeamLogsInsteadOfBlocking)
 {

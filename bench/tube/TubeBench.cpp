@@ -1,0 +1,154 @@
+// Solver timings on a synthetic curved pipe (a straight lead-in, then a torus arc of radius 150) at 25, 125 and
+// 253 chain points. Prints "name: value unit" lines; the unsuffixed names are for 253 points (full insertion).
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <thread>
+#include <vector>
+
+#include "platform/Log.h"
+#include "sim/MeshCollisionWorld.h"
+#include "sim/PhysicsThread.h"
+#include "sim/ScopeModel.h"
+#include "sim/SyntheticAirways.h"
+
+using namespace zemora;
+
+namespace {
+
+struct BenchLink : TubeLink {
+    TubeInputs in;
+    SolverClock* clock = nullptr;
+    std::vector<double> times;
+    std::vector<Vec3d> tips;
+    TubeInputs inputs() const override { return in; }
+    void publish(const TubeState& s) override
+    {
+        times.push_back(clock->now());
+        tips.push_back(s.mTipPosition);
+    }
+};
+
+double percentile(std::vector<double> v, double q)
+{
+    if (v.empty())
+        return 0.0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, static_cast<std::size_t>(q * (v.size() - 1) + 0.5))];
+}
+
+void print(const char* name, int points, double value, const char* unit, bool full)
+{
+    std::printf("n%d_%s: %.3f %s\n", points, name, value, unit);
+    if (full)
+        std::printf("%s: %.3f %s\n", name, value, unit);
+}
+
+void runSize(const TubeParameters& params, MeshCollisionWorld& world, int points)
+{
+    const bool full = points == 253;
+    const float insertion = static_cast<float>((points - 3) * params.radius);
+    SteadySolverClock clock;
+    BenchLink link;
+    link.clock = &clock;
+    TubeState solver(params);
+    solver.attachSolver(&world, &link, &clock, SolverBudget{});
+    solver.reset({0, 0, 0}, Quatd{}, true);
+
+    // Insert to the size under test, then measure passes at rest with a slowly moving lever.
+    link.in.insertion = insertion;
+    for (int pass = 0; pass < 2000 && solver.mLength < insertion - 0.5; ++pass)
+        solver.solve();
+    solver.mStats = SolverStats{};
+    solver.mStats.recordIterations = true;
+    for (int pass = 0; pass < 60; ++pass) {
+        link.in.bend = static_cast<float>(20.0 * std::sin(pass * 0.1));
+        solver.solve();
+    }
+    const SolverStats& st = solver.mStats;
+    std::vector<double> ms;
+    for (double s : st.iterationSeconds)
+        ms.push_back(s * 1000.0);
+    std::vector<double> overrun;
+    for (double s : st.passOverrunSeconds)
+        overrun.push_back(s * 1000.0);
+    std::vector<double> perPass(st.iterationsPerPass.begin(), st.iterationsPerPass.end());
+    print("chain_points", points, solver.pointCount(), "points", full);
+    print("iteration_median_ms", points, percentile(ms, 0.5), "ms", full);
+    print("iteration_p99_ms", points, percentile(ms, 0.99), "ms", full);
+    print("iteration_max_ms", points, percentile(ms, 1.0), "ms", full);
+    print("iterations_per_pass_median", points, percentile(perPass, 0.5), "iterations", full);
+    print("pass_overrun_p99_ms", points, percentile(overrun, 0.99), "ms", full);
+    print("optimisation_budget_stops_percent", points,
+          st.optimisations ? 100.0 * st.optimisationBudgetStops / st.optimisations : 0.0, "%", full);
+    const double total = st.extendSeconds + st.contactSeconds + st.straightenSeconds + st.optimiseSeconds +
+                         st.lineSearchSeconds + 1e-12;
+    print("time_extension_percent", points, 100.0 * st.extendSeconds / total, "%", full);
+    print("time_contact_update_percent", points, 100.0 * st.contactSeconds / total, "%", full);
+    print("time_straightening_percent", points, 100.0 * st.straightenSeconds / total, "%", full);
+    print("time_optimisation_percent", points, 100.0 * st.optimiseSeconds / total, "%", full);
+    print("time_line_search_percent", points, 100.0 * st.lineSearchSeconds / total, "%", full);
+    print("evaluations_per_optimisation", points,
+          st.optimisations ? static_cast<double>(st.evaluations) / st.optimisations : 0.0, "evaluations", full);
+    print("lbfgs_failures_percent", points, st.optimisations ? 100.0 * st.lbfgsFailures / st.optimisations : 0.0,
+          "%", full);
+
+    // Settle: a 10-unit insertion step back, until the published tip moves less than 0.01 per iteration.
+    link.in.bend = 0.0f;
+    for (int pass = 0; pass < 20; ++pass)
+        solver.solve();
+    link.in.insertion = insertion - 10.0f;
+    for (int pass = 0; pass < 40; ++pass)
+        solver.solve();
+    link.times.clear();
+    link.tips.clear();
+    link.in.insertion = insertion;
+    const double start = clock.now();
+    double settled = -1.0;
+    for (int pass = 0; pass < 200 && settled < 0.0; ++pass) {
+        solver.solve();
+        // Two publications per iteration: compare the ends of consecutive iterations.
+        for (std::size_t k = 3; k < link.tips.size(); k += 2)
+            if (length(link.tips[k] - link.tips[k - 2]) < 0.01 && solver.mLength > insertion - 0.6) {
+                settled = link.times[k] - start;
+                break;
+            }
+    }
+    print("settle_ms", points, settled * 1000.0, "ms", full);
+}
+
+// The frame thread's wait for the tube lock while the physics thread runs at full insertion.
+void runLockWait(const TubeParameters& params, MeshCollisionWorld& world)
+{
+    ScopeModel model(params, {0, 0, 0}, Quatd{}, &world);
+    std::vector<double> waits;
+    {
+        PhysicsThread physics(model);
+        for (int frame = 0; frame < 400; ++frame) {
+            const auto t0 = std::chrono::steady_clock::now();
+            {
+                std::lock_guard<std::recursive_mutex> lock(model.tubeMutex());
+            }
+            waits.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+            model.updateFrame(1.0f / 60.0f, 500.0f, 0.0f, 0.0f, 1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        }
+    }
+    std::printf("lock_wait_p99_ms: %.3f ms\n", percentile(waits, 0.99));
+    std::printf("lock_wait_max_ms: %.3f ms\n", percentile(waits, 1.0));
+}
+
+} // namespace
+
+int main()
+{
+    setDebugOutputEnabled(false);
+    TubeParameters params;
+    MeshCollisionWorld world;
+    world.addMesh(makeTorusPipe(150.0, 4.0, 300.0, 60.0));
+    for (int points : {25, 125, 253})
+        runSize(params, world, points);
+    runLockWait(params, world);
+    return 0;
+}
