@@ -1,0 +1,138 @@
+#include "AirwayTree.h"
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+
+#include <Eigen/Geometry>
+
+namespace zemora::airway {
+
+namespace {
+
+Eigen::Vector3d anyPerpendicular(const Eigen::Vector3d& d)
+{
+    const Eigen::Vector3d helper = std::abs(d.y()) < 0.9 ? Eigen::Vector3d::UnitY() : Eigen::Vector3d::UnitX();
+    return d.cross(helper).normalized();
+}
+
+Region regionOf(const std::string& text)
+{
+    if (text == "upper")
+        return Region::Upper;
+    if (text == "trachea")
+        return Region::Trachea;
+    return Region::Bronchus;
+}
+
+}  // namespace
+
+double Branch::parameterOf(const Eigen::Vector3d& p) const
+{
+    const Eigen::Vector3d axis = mEnd - mStart;
+    const double lengthSquared = axis.squaredNorm();
+    return lengthSquared > 0 ? std::clamp((p - mStart).dot(axis) / lengthSquared, 0.0, 1.0) : 0.0;
+}
+
+const Branch* AirwayTree::find(const std::string& name) const
+{
+    for (const Branch& b : mBranches)
+        if (b.mName == name)
+            return &b;
+    return nullptr;
+}
+
+std::vector<int> AirwayTree::pathTo(int id) const
+{
+    std::vector<int> path;
+    for (int at = id; at >= 0; at = mBranches[at].mParent)
+        path.push_back(at);
+    std::reverse(path.begin(), path.end());
+    return path;
+}
+
+AirwayTree buildAirwayTree(const AirwayParameters& parameters, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    const double lengthJitter = parameters.value("length_jitter", 0.05);
+    const double angleJitter = parameters.value("angle_jitter_degrees", 3.0) * M_PI / 180.0;
+    const double stubLength = parameters.value("stub_length", 6.0);
+    const double stubAngle = parameters.value("stub_angle_degrees", 28.0) * M_PI / 180.0;
+    const double stubDiameter = parameters.value("stub_diameter_ratio", 0.72);
+
+    AirwayTree tree;
+    tree.mCuts = parameters.mCuts;
+    tree.mSpheres = parameters.mSpheres;
+    auto add = [&](Branch b) {
+        b.mId = static_cast<int>(tree.mBranches.size());
+        tree.mBranches.push_back(b);
+        return b.mId;
+    };
+    for (const BranchSpec& spec : parameters.mBranches) {
+        Branch b;
+        b.mName = spec.mName;
+        b.mRegion = regionOf(spec.mRegion);
+        b.mSegmental = spec.mRegion == "segment";
+        b.mRings = spec.mRegion == "trachea";
+        b.mArea = spec.mArea;
+        b.mLateralScale = spec.mLateralScale;
+        b.mOtherScale = spec.mOtherScale;
+        b.mBlend = spec.mBlend;
+        b.mStartRadius = spec.mStartDiameter * 0.5;
+        b.mEndRadius = spec.mEndDiameter * 0.5;
+        double length = spec.mLength;
+        Eigen::Vector3d direction = spec.mDirection;
+        if (b.mRegion == Region::Bronchus) {
+            length *= 1.0 + lengthJitter * unit(random);
+            const Eigen::Vector3d axis = anyPerpendicular(direction);
+            const double turn = angleJitter * unit(random);
+            const double spin = M_PI * unit(random);
+            direction = Eigen::AngleAxisd(spin, direction) * (Eigen::AngleAxisd(turn, axis) * direction);
+        }
+        if (spec.mParent.empty()) {
+            b.mStart = spec.mStart;
+        } else {
+            const Branch* parent = tree.find(spec.mParent);
+            b.mParent = parent->mId;
+            b.mParentFraction = spec.mParentFraction;
+            b.mStart = parent->pointAt(spec.mParentFraction);
+            b.mStartDepth = parent->mStartDepth + parent->length() * spec.mParentFraction;
+        }
+        b.mEnd = b.mStart + direction.normalized() * length;
+        const int id = add(b);
+        if (!b.mSegmental)
+            continue;
+        // Two subsegmental stubs in a plane turned at random about the segment's axis.
+        const Branch& segment = tree.mBranches[id];
+        const Eigen::Vector3d d = segment.direction();
+        const Eigen::Vector3d side = Eigen::AngleAxisd(M_PI * unit(random), d) * anyPerpendicular(d);
+        for (int k = 0; k < 2; ++k) {
+            Branch stub;
+            stub.mName = segment.mName + (k == 0 ? "a" : "b");
+            stub.mParent = id;
+            stub.mStart = segment.mEnd;
+            stub.mStartDepth = segment.mStartDepth + segment.length();
+            stub.mStartRadius = segment.mEndRadius * stubDiameter;
+            stub.mEndRadius = stub.mStartRadius * 0.9;
+            stub.mBlend = segment.mBlend;
+            const Eigen::Vector3d stubDirection = Eigen::AngleAxisd(k == 0 ? stubAngle : -stubAngle, side) * d;
+            stub.mEnd = stub.mStart + stubDirection * stubLength;
+            add(stub);
+        }
+    }
+    for (SphereSpec& sphere : tree.mSpheres)
+        sphere.mCentre = tree.find(sphere.mBranch)->pointAt(sphere.mFraction);
+    for (const EntrySpec& spec : parameters.mEntries) {
+        const Branch* b = tree.find(spec.mBranch);
+        EntryPoint e;
+        e.mName = spec.mName;
+        e.mBranch = b->mId;
+        e.mOpening = b->mStart;
+        e.mInward = b->direction();
+        tree.mEntries.push_back(e);
+    }
+    return tree;
+}
+
+}  // namespace zemora::airway

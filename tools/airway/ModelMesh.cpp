@@ -1,0 +1,99 @@
+#include "ModelMesh.h"
+
+#include <cmath>
+#include <limits>
+
+#include "AirwayField.h"
+#include "AirwayPoses.h"
+
+namespace zemora::airway {
+
+namespace {
+
+constexpr float kDepthPerTexture = 400.0f;
+
+int subMeshOf(Region region)
+{
+    return static_cast<int>(region);
+}
+
+}  // namespace
+
+const std::array<std::string, 3>& subMeshNames()
+{
+    static const std::array<std::string, 3> names = {"Pharynx", "Trachea", "Bronchi"};
+    return names;
+}
+
+const Branch& nearestBranch(const AirwayTree& tree, const Eigen::Vector3f& p)
+{
+    const Eigen::Vector3d q = p.cast<double>();
+    const Branch* best = &tree.mBranches.front();
+    double bestDistance = std::numeric_limits<double>::max();
+    for (const Branch& b : tree.mBranches) {
+        const double d = tubeDistance(b, q);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = &b;
+        }
+    }
+    return *best;
+}
+
+Eigen::Vector2f airwayTexCoord(const AirwayTree& tree, const Branch& b, const Eigen::Vector3f& p)
+{
+    const Eigen::Vector3d q = p.cast<double>();
+    const double t = b.parameterOf(q);
+    const Eigen::Vector3d d = b.direction();
+    Eigen::Vector3d radial = q - b.pointAt(t);
+    radial -= d * radial.dot(d);
+    Eigen::Vector3d front = Eigen::Vector3d::UnitZ() - d * d.z();
+    if (front.norm() < 1e-3)
+        front = Eigen::Vector3d::UnitY() - d * d.y();
+    const double facing = radial.norm() > 1e-9 ? radial.normalized().dot(front.normalized()) : 0.0;
+    const double depth = b.mStartDepth + b.length() * t;
+    return Eigen::Vector2f(static_cast<float>(0.5 + 0.5 * facing), static_cast<float>(depth) / kDepthPerTexture);
+}
+
+ModelMesh buildModelMesh(const SurfaceMesh& wall, const AirwayTree& tree, bool withPoses)
+{
+    const std::size_t vertexCount = wall.mPositions.size();
+    std::vector<const Branch*> nearest(vertexCount);
+    for (std::size_t v = 0; v < vertexCount; ++v)
+        nearest[v] = &nearestBranch(tree, wall.mPositions[v]);
+
+    ModelMesh model;
+    model.mSubMeshes.resize(subMeshNames().size());
+    std::vector<std::vector<std::uint32_t>> remap(model.mSubMeshes.size(),
+                                                  std::vector<std::uint32_t>(vertexCount, UINT32_MAX));
+    for (std::size_t i = 0; i < model.mSubMeshes.size(); ++i)
+        model.mSubMeshes[i].mName = subMeshNames()[i];
+
+    for (std::size_t t = 0; t < wall.triangleCount(); ++t) {
+        const std::uint32_t* corner = &wall.mIndices[3 * t];
+        const Eigen::Vector3f centre =
+            (wall.mPositions[corner[0]] + wall.mPositions[corner[1]] + wall.mPositions[corner[2]]) / 3.0f;
+        const int s = subMeshOf(nearestBranch(tree, centre).mRegion);
+        SubMeshData& sub = model.mSubMeshes[s];
+        for (int k = 0; k < 3; ++k) {
+            const std::uint32_t v = corner[k];
+            std::uint32_t& local = remap[s][v];
+            if (local == UINT32_MAX) {
+                local = static_cast<std::uint32_t>(sub.mPositions.size());
+                sub.mPositions.push_back(wall.mPositions[v]);
+                sub.mNormals.push_back(wall.mNormals[v]);
+                sub.mTexCoords.push_back(airwayTexCoord(tree, *nearest[v], wall.mPositions[v]));
+                if (withPoses) {
+                    const auto offsets =
+                        poseOffsets(tree, *nearest[v], wall.mPositions[v].cast<double>(), wall.mNormals[v].cast<double>());
+                    for (int c = 0; c < PoseChannelCount; ++c)
+                        sub.mPoseOffsets[c].push_back(offsets[c].cast<float>());
+                }
+            }
+            sub.mIndices.push_back(local);
+        }
+    }
+    return model;
+}
+
+}  // namespace zemora::airway

@@ -1,0 +1,39 @@
+// The airway wall split into one sub-mesh per tissue, with texture coordinates and the three pose channels.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "SurfaceMesh.h"
+
+namespace zemora::airway {
+
+// Pose channels in the order the physiology weights them.
+enum PoseChannel { Heartbeat = 0, Breathing = 1, Swallowing = 2, PoseChannelCount = 3 };
+
+struct SubMeshData {
+    std::string mName;      // sub-mesh name, also the short material name
+    std::vector<Eigen::Vector3f> mPositions;
+    std::vector<Eigen::Vector3f> mNormals;
+    std::vector<Eigen::Vector2f> mTexCoords;
+    std::vector<std::uint32_t> mIndices;
+    std::array<std::vector<Eigen::Vector3f>, PoseChannelCount> mPoseOffsets;  // empty when without poses
+};
+
+struct ModelMesh {
+    std::vector<SubMeshData> mSubMeshes;
+};
+
+// Sub-mesh names by region: the upper airway, the trachea, the bronchi.
+const std::array<std::string, 3>& subMeshNames();
+
+// Texture coordinates: u runs from the back wall (0) to the front (1) around the nearest branch, without a
+// seam; v is the path length from the entry / 400 mm, so one zone image spans the whole airway.
+Eigen::Vector2f airwayTexCoord(const AirwayTree& tree, const Branch& nearest, const Eigen::Vector3f& p);
+
+const Branch& nearestBranch(const AirwayTree& tree, const Eigen::Vector3f& p);
+
+ModelMesh buildModelMesh(const SurfaceMesh& wall, const AirwayTree& tree, bool withPoses);
+
+}  // namespace zemora::airway
