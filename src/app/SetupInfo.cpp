@@ -1,26 +1,15 @@
 #include "app/SetupInfo.h"
 
-#include "platform/Log.h"
+#include "app/ScenarioLoadingBar.h"
+#include "platform/MessageBox.h"
 
 namespace zemora {
-namespace {
 
-// Records the weighted steps of a load in the log until the loading bar's display exists.
-class LoggedLoadingBar : public LoadingBar {
-public:
-    void addStep(const std::string& name, float weight) override
-    {
-        mTotal += weight;
-        logFormat("Info: loading step %s (%.4f, total %.4f)", name.c_str(), weight, mTotal);
-    }
-
-private:
-    float mTotal = 0;
-};
-
-} // namespace
-
-SetupInfo::SetupInfo() = default;
+SetupInfo::SetupInfo()
+{
+    if (!loadGlobalConfig(mGlobalConfig))
+        showMessageBox("", "Missing Zemora.config, GUI will be transparent");
+}
 
 SetupInfo::~SetupInfo()
 {
@@ -39,6 +28,8 @@ void SetupInfo::stopSimulation() {}
 
 bool SetupInfo::loadTutorialPart1()
 {
+    stopSimulation();
+    loadLessonDefinition(mLesson, LessonPaths{mLessonFolder}, ContentServices{});
     return false;
 }
 
@@ -49,7 +40,7 @@ bool SetupInfo::loadTutorialPart3()
 
 std::unique_ptr<LoadingBar> SetupInfo::createLoadingBar()
 {
-    return std::make_unique<LoggedLoadingBar>();
+    return std::make_unique<ScenarioLoadingBar>(ScenarioLoadingBar::findLoadingWindow());
 }
 
 } // namespace zemora

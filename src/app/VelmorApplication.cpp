@@ -4,8 +4,13 @@
 #include "app/MemoryCheck.h"
 #include "app/NamedNodes.h"
 #include "app/OgreLogSink.h"
+#include "app/OgreRenderSystemCatalog.h"
+#include "app/ProceduralMeshes.h"
+#include "app/QualitySettings.h"
+#include "app/ResourceTable.h"
 #include "app/SceneLock.h"
 #include "app/SettingsFile.h"
+#include "app/ViewLightingListener.h"
 #include "app/SetupInfo.h"
 #include "app/WindowCloseRequests.h"
 #include "interaction/VelmorFrameListener.h"
@@ -13,6 +18,8 @@
 #include "platform/Log.h"
 #include "platform/ResidentSet.h"
 #include "platform/ThreadName.h"
+#include "resources/ObfuscatedZip.h"
+#include "resources/SoundDevice.h"
 
 #include <CEGUI/CEGUI.h>
 #include <CEGUI/RendererModules/Ogre/Renderer.h>
@@ -28,9 +35,12 @@ namespace zemora {
 
 namespace {
 
-const char* const kRenderSystemName = "OpenGL Rendering Subsystem";
 constexpr unsigned int kWindowWidth = 1280;
 constexpr unsigned int kWindowHeight = 800;
+const char* const kGuiGroup = "gui";
+const char* const kScopeTextureName = "ScopeRenderTargetTexture";
+constexpr unsigned int kScopeTextureWidth = 730;
+constexpr unsigned int kScopeTextureHeight = 694;
 
 std::string afterLastSlash(const std::string& path)
 {
@@ -65,6 +75,8 @@ VelmorApplication::VelmorApplication()
     OgreBites::WindowEventUtilities::_addRenderWindow(mWindow);
     mCloseRequests = std::make_unique<WindowCloseRequests>(mWindow);
 
+    setupResources();
+    loadResourceConfig();
     createGui();
     Ogre::ResourceGroupManager::getSingleton().initialiseAllResourceGroups();
     loadShaderCache();
@@ -84,6 +96,7 @@ VelmorApplication::~VelmorApplication()
         OgreBites::WindowEventUtilities::_removeRenderWindow(mWindow);
     delete mRoot;
     mRoot = nullptr;
+    mArchiveFactory.reset();
     SceneLock::releaseMainThread();
     mLessonNodes.clear();
     mLogSink.reset();
@@ -91,22 +104,70 @@ VelmorApplication::~VelmorApplication()
 
 void VelmorApplication::createArchiveFactory()
 {
-    logMessage("Info: media packs of type \"OA\" are read through plain folders; no scrambled-archive factory "
-               "is registered");
+    mArchiveFactory = std::make_unique<ObfuscatedZipFactory>();
+    Ogre::ArchiveManager::getSingleton().addArchiveFactory(mArchiveFactory.get());
 }
 
 void VelmorApplication::chooseRenderSystem()
 {
-    Ogre::RenderSystem* renderSystem = mRoot->getRenderSystemByName(kRenderSystemName);
-    if (!renderSystem)
-        OGRE_EXCEPT(Ogre::Exception::ERR_ITEM_NOT_FOUND,
-                    std::string("The render system \"") + kRenderSystemName + "\" is not installed",
+    OgreRenderSystemCatalog catalog(*mRoot);
+    const QualityFolders folders = setUpRenderQuality(getSettingsFolder(), catalog);
+    mMeshQualityFolder = folders.meshes;
+    mTextureQualityFolder = folders.textures;
+    mMaterialQualityFolder = folders.materials;
+    if (!mRoot->getRenderSystem())
+        OGRE_EXCEPT(Ogre::Exception::ERR_ITEM_NOT_FOUND, "No render system is installed",
                     "VelmorApplication::chooseRenderSystem");
-    mRoot->setRenderSystem(renderSystem);
+}
+
+void VelmorApplication::setupResources()
+{
+    createProceduralMeshes();
+    Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
+    const QualityFolders folders{mMeshQualityFolder, mTextureQualityFolder, mMaterialQualityFolder};
+    for (const ResourceLocation& entry : resourceTable(folders)) {
+        std::error_code ec;
+        if (entry.type == "FileSystem" && !std::filesystem::is_directory(entry.location, ec)) {
+            logFormat("Info: no resource folder \"%s\"", entry.location.c_str());
+            continue;
+        }
+        // A corrupt pack is reported and left out; the rest of the media still loads.
+        try {
+            groups.addResourceLocation(entry.location, entry.type, entry.group, false, true);
+        } catch (const Ogre::Exception& e) {
+            logFormat("Error: the resource location \"%s\" cannot be opened: %s", entry.location.c_str(),
+                      e.getDescription().c_str());
+        }
+    }
+}
+
+void VelmorApplication::loadResourceConfig()
+{
+    Ogre::ConfigFile config;
+    config.load(mConfigFolder + "resources.cfg", "\t:=", true);
+    Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
+    for (const auto& [group, entries] : config.getSettingsBySection()) {
+        if (group.empty()) {
+            if (!entries.empty())
+                logMessage("Warning: resources.cfg lists locations outside any group; they are left out");
+            continue;
+        }
+        for (const auto& [type, location] : entries)
+            groups.addResourceLocation(location, type, group, false, true);
+    }
 }
 
 void VelmorApplication::createGui()
 {
+    Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
+    for (const auto& [group, folder] : {std::pair<const char*, const char*>{"app_dir", "."}, {kGuiGroup, "../../media/gui/"}}) {
+        std::error_code ec;
+        if (std::filesystem::is_directory(folder, ec))
+            groups.addResourceLocation(folder, "FileSystem", group, false, true);
+        else
+            logFormat("Info: no GUI folder \"%s\"", folder);
+    }
+
     auto* logger = new CEGUI::DefaultLogger();
     const std::string tempFolder = getTempFolder();
     logger->setLogFilename(tempFolder.empty() ? "/dev/null" : tempFolder + "CEGUI.log");
@@ -115,16 +176,42 @@ void VelmorApplication::createGui()
     mGuiRenderer->setRenderingEnabled(false);
     mGuiSystem = CEGUI::System::getSingletonPtr();
 
+    CEGUI::ImageManager::setImagesetDefaultResourceGroup(kGuiGroup);
+    CEGUI::Font::setDefaultResourceGroup(kGuiGroup);
+    CEGUI::Scheme::setDefaultResourceGroup(kGuiGroup);
+    CEGUI::WidgetLookManager::setDefaultResourceGroup(kGuiGroup);
+    CEGUI::WindowManager::setDefaultResourceGroup(kGuiGroup);
+    CEGUI::ScriptModule::setDefaultResourceGroup(kGuiGroup);
+    CEGUI::XMLParser* parser = mGuiSystem->getXMLParser();
+    if (parser->isPropertyPresent("SchemaDefaultResourceGroup"))
+        parser->setProperty("SchemaDefaultResourceGroup", kGuiGroup);
+
+    mGuiSystem->getDefaultGUIContext().setRootWindow(loadGuiResources());
+}
+
+CEGUI::Window* VelmorApplication::loadGuiResources()
+{
+    const auto exists = [](const char* file) {
+        Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
+        return groups.resourceGroupExists(kGuiGroup) && groups.resourceExists(kGuiGroup, file);
+    };
     CEGUI::WindowManager& windows = CEGUI::WindowManager::getSingleton();
-    CEGUI::Window* root = nullptr;
-    if (Ogre::ResourceGroupManager::getSingleton().resourceGroupExists("gui") &&
-        Ogre::ResourceGroupManager::getSingleton().resourceExists("gui", "Velmor.layout")) {
-        root = windows.loadLayoutFromFile("Velmor.layout", "gui");
-    } else {
-        logMessage("Info: no root layout \"Velmor.layout\"; the GUI starts with an empty root window");
-        root = windows.createWindow("DefaultWindow", "Root");
+    // Broken GUI files are reported and the GUI starts bare instead of ending the program.
+    try {
+        for (const char* scheme : {"Velmor.scheme", "TaharezLookSkin.scheme", "Square.scheme"})
+            if (exists(scheme))
+                CEGUI::SchemeManager::getSingleton().createFromFile(scheme, "");
+        if (exists("bodyFontC.font")) {
+            CEGUI::FontManager::getSingleton().createFromFile("bodyFontC.font");
+            mGuiSystem->getDefaultGUIContext().setDefaultFont("bodyFontC");
+        }
+        if (exists("Velmor.layout"))
+            return windows.loadLayoutFromFile("Velmor.layout");
+    } catch (const CEGUI::Exception& e) {
+        logFormat("Error: the GUI files cannot be loaded: %s", e.getMessage().c_str());
     }
-    mGuiSystem->getDefaultGUIContext().setRootWindow(root);
+    logMessage("Info: no root layout \"Velmor.layout\"; the GUI starts with an empty root window");
+    return windows.createWindow("DefaultWindow", "Root");
 }
 
 void VelmorApplication::loadShaderCache()
@@ -158,13 +245,14 @@ void VelmorApplication::saveShaderCache()
 
 void VelmorApplication::createSoundDevice()
 {
-    logMessage("Info: no sound device in this build; the oximeter sounds \"OximeterBeep\" and "
-               "\"OximeterAlarm\" stay silent");
+    mSoundDevice = std::make_unique<SoundDevice>();
+    mSoundDevice->loadSound("OximeterBeep", "../../media/sounds/OximeterBeep.wav");
+    mSoundDevice->loadSound("OximeterAlarm", "../../media/sounds/OximeterAlarm.wav");
 }
 
 void VelmorApplication::destroySoundDevice()
 {
-    logMessage("Info: sound device released");
+    mSoundDevice.reset();
 }
 
 void VelmorApplication::run()
@@ -190,6 +278,7 @@ void VelmorApplication::renderLoop()
 void VelmorApplication::createScene()
 {
     mSetupInfo = new SetupInfo();
+    mSetupInfo->setLessonFolder(mLessonPath);
     mSceneManager = mRoot->createSceneManager("DefaultSceneManager");
     mOverlaySystem = new Ogre::OverlaySystem();
     mSceneManager->addRenderQueueListener(mOverlaySystem);
@@ -198,12 +287,12 @@ void VelmorApplication::createScene()
     mCamera = mSceneManager->createCamera("MainCamera");
     mScopeCamera = mSceneManager->createCamera("ScopeCamera");
     mCamera->setAutoAspectRatio(true);
-    mScopeCamera->setAutoAspectRatio(true);
     Ogre::Viewport* viewport = mWindow->addViewport(mCamera, 0, 0, 0, 1, 1);
     viewport->setBackgroundColour(Ogre::ColourValue::Black);
 
     mFrameListener = new VelmorFrameListener(mWindow, mSceneManager, *this, *mSetupInfo, mGuiWindows);
     mRoot->addFrameListener(mFrameListener);
+    createScopeView();
 
     logFormat("ZEMORA Version: %s", versionText().c_str());
 }
@@ -219,6 +308,7 @@ void VelmorApplication::destroyScene()
     delete mFrameListener;
     mFrameListener = nullptr;
 
+    destroyScopeView();
     if (mWindow->getNumViewports() > 0)
         mWindow->removeViewport(mWindow->getViewport(0)->getZOrder());
 
@@ -263,9 +353,40 @@ void VelmorApplication::buildLessonScene()
     logMessage("Info: the lesson has no scene content to build");
 }
 
-void VelmorApplication::setScopeWorkspaceEnabled(bool)
+void VelmorApplication::setScopeWorkspaceEnabled(bool enabled)
 {
-    // The scope view's render target belongs to the rendering set-up; until it exists there is nothing to switch.
+    if (mScopeTarget)
+        mScopeTarget->setActive(enabled);
+}
+
+void VelmorApplication::createScopeView()
+{
+    mScopeCamera->setNearClipDistance(0.01f);
+    mScopeCamera->setAutoAspectRatio(false);
+    mScopeCamera->setAspectRatio(1.0f);
+    mScopeCamera->setCastShadows(false);
+    mCamera->setCastShadows(false);
+    Ogre::TexturePtr texture = Ogre::TextureManager::getSingleton().createManual(
+        kScopeTextureName, Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME, Ogre::TEX_TYPE_2D,
+        kScopeTextureWidth, kScopeTextureHeight, 1, Ogre::PF_R8G8B8A8,
+        Ogre::TU_RENDERTARGET | Ogre::TU_AUTOMIPMAP);
+    mScopeTarget = texture->getBuffer()->getRenderTarget();
+    mScopeTarget->addViewport(mScopeCamera)->setBackgroundColour(Ogre::ColourValue::Black);
+    mViewListener = std::make_unique<ViewLightingListener>(*mSceneManager, *mScopeTarget);
+    mWindow->addListener(mViewListener.get());
+    mScopeTarget->addListener(mViewListener.get());
+    setScopeWorkspaceEnabled(false);
+}
+
+void VelmorApplication::destroyScopeView()
+{
+    mWindow->removeListener(mViewListener.get());
+    mScopeTarget->removeListener(mViewListener.get());
+    mScopeTarget->removeAllViewports();
+    mViewListener.reset();
+    mScopeTarget = nullptr;
+    Ogre::TextureManager::getSingleton().remove(kScopeTextureName,
+                                                Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME);
 }
 
 std::string VelmorApplication::versionText() const
@@ -311,6 +432,8 @@ void VelmorApplication::setLesson(int kind, const std::string& coursePath, const
     mLessonKind = kind;
     mCoursePath = coursePath;
     mLessonPath = lessonPath;
+    if (mSetupInfo)
+        mSetupInfo->setLessonFolder(lessonPath);
 }
 
 } // namespace zemora

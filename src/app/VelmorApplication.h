@@ -11,6 +11,7 @@
 
 namespace Ogre {
 class Camera;
+class RenderTexture;
 class OverlaySystem;
 class RenderWindow;
 class Root;
@@ -21,12 +22,16 @@ class SceneNode;
 namespace CEGUI {
 class OgreRenderer;
 class System;
+class Window;
 } // namespace CEGUI
 
 namespace zemora {
 
+class ObfuscatedZipFactory;
 class OgreLogSink;
 class SetupInfo;
+class SoundDevice;
+class ViewLightingListener;
 class VelmorFrameListener;
 class WindowCloseRequests;
 
@@ -89,16 +94,26 @@ public:
     SetupInfo* setupInfo() const { return mSetupInfo; }
     VelmorFrameListener* frameListener() const { return mFrameListener; }
     int scenesDestroyed() const { return mScenesDestroyed; }
+    Ogre::RenderTexture* scopeTarget() const { return mScopeTarget; }
+    SoundDevice* soundDevice() const { return mSoundDevice.get(); }
+    const std::string& meshQualityFolder() const { return mMeshQualityFolder; }
+    const std::string& textureQualityFolder() const { return mTextureQualityFolder; }
+    const std::string& materialQualityFolder() const { return mMaterialQualityFolder; }
 
 private:
     void createArchiveFactory();
     void chooseRenderSystem();
+    void setupResources();
+    void loadResourceConfig();
     void createGui();
+    CEGUI::Window* loadGuiResources();
     void loadShaderCache();
     void saveShaderCache();
     void createSoundDevice();
     void destroySoundDevice();
     void renderLoop();
+    void createScopeView();
+    void destroyScopeView();
     void unloadUnusedResources();
 
     bool mQuit = false;
@@ -116,8 +131,17 @@ private:
     Ogre::RenderWindow* mWindow = nullptr;
     Ogre::Camera* mCamera = nullptr;
     Ogre::Camera* mScopeCamera = nullptr;
+    // The scope view renders into a fixed-size texture the GUI shows; off until a session starts.
+    Ogre::RenderTexture* mScopeTarget = nullptr;
+    std::unique_ptr<ViewLightingListener> mViewListener;
     Ogre::OverlaySystem* mOverlaySystem = nullptr;
     std::string mConfigFolder;
+    std::string mMeshQualityFolder;
+    std::string mTextureQualityFolder;
+    std::string mMaterialQualityFolder;
+    // Outlives the root: the archives it made are destroyed with the root.
+    std::unique_ptr<ObfuscatedZipFactory> mArchiveFactory;
+    std::unique_ptr<SoundDevice> mSoundDevice;
     SetupInfo* mSetupInfo = nullptr;
     std::string mUserName;
     int mUserId = -1;

@@ -4,6 +4,7 @@
 
 #include "app/VelmorApplication.h"
 #include "platform/DataFolders.h"
+#include "platform/MessageBox.h"
 
 #include "../platform/TempFolder.h"
 
@@ -79,6 +80,7 @@ void sendCloseRequest(Display* display, Window window)
 [[noreturn]] void runApplication(const std::string& dataRoot)
 {
     setDataRoot(dataRoot);
+    setMessageBoxHandler(loggingMessageBoxHandler());
     int status = 0;
     if (chdir(ZEMORA_STAGE_DIR "/bin/linux") != 0) {
         status = 3;

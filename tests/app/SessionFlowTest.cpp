@@ -7,7 +7,9 @@
 #include "interaction/VelmorFrameListener.h"
 #include "platform/DataFolders.h"
 #include "platform/LogCapture.h"
+#include "platform/MessageBox.h"
 #include "platform/ThreadName.h"
+#include "resources/SoundDevice.h"
 
 #include "../platform/TempFolder.h"
 
@@ -40,15 +42,21 @@ public:
         }
         if (mApp.scenesDestroyed() == 1) { // the rebuilt scene: back in the menu
             menuStateAfterRestart = mApp.setupInfo()->state();
+            scopeActiveAfterRestart = mApp.scopeTarget()->isActive();
             namedNodesAfterRestart = namedNodeCount();
             mApp.requestQuit();
             return true;
         }
-        if (mFrames == 2)
+        if (mFrames == 2) {
+            scopeActiveInMenu = mApp.scopeTarget()->isActive();
             mApp.requestLessonLoad();
+        }
         if (mApp.setupInfo()->state() == LessonState::kRunning && !mSnapshotPosted) {
             mSnapshotPosted = true;
             threadNameInSession = currentThreadName();
+            scopeActiveInSession = mApp.scopeTarget()->isActive();
+            ambientInSession = mApp.sceneManager()->getAmbientLight();
+            scopeSize = {mApp.scopeTarget()->getWidth(), mApp.scopeTarget()->getHeight()};
             listener->postEvent(listener->makeActionEvent("SNAPSHOT", kSourceUser));
             mStopAt = mFrames + 3;
         }
@@ -61,6 +69,11 @@ public:
     }
 
     int menuStateAfterRestart = -1;
+    bool scopeActiveInMenu = true;
+    bool scopeActiveInSession = false;
+    bool scopeActiveAfterRestart = true;
+    Ogre::ColourValue ambientInSession;
+    std::pair<unsigned, unsigned> scopeSize;
     size_t namedNodesAfterRestart = 0;
     int volumeAfterStep = -1;
     std::string threadNameInSession;
@@ -76,6 +89,8 @@ TEST(SessionFlow, LoadStartsTheSessionAndSnapshotsGoToTheUserFolder)
 {
     test::TempFolder data;
     setDataRoot(data.str());
+    // A missing file must fail the test, not wait for a click.
+    setMessageBoxHandler(loggingMessageBoxHandler());
     const std::string user = getUsersFolder() + "Guest User/";
     ASSERT_TRUE(ensureFolder(user));
     ASSERT_EQ(chdir(ZEMORA_STAGE_DIR "/bin/linux"), 0);
@@ -90,6 +105,21 @@ TEST(SessionFlow, LoadStartsTheSessionAndSnapshotsGoToTheUserFolder)
                                     ->createChild("DefaultWindow", "BodyFooter")
                                     ->createChild("DefaultWindow", "Version");
         CEGUI::Window* fps = root->createChild("DefaultWindow", "FullOSD")->createChild("DefaultWindow", "FPSText");
+        CEGUI::Window* loading = root->getChild("Menu3")
+                                     ->createChild("DefaultWindow", "BodyPopOver")
+                                     ->createChild("DefaultWindow", "PopOver")
+                                     ->createChild("DefaultWindow", "LoadProgress");
+        CEGUI::Window* bar = loading->createChild("DefaultWindow", "Bar");
+        bar->setWidth(CEGUI::UDim(0, 0));
+        loading->hide();
+
+        // Start-up wired the quality file, the sounds and the global configuration.
+        EXPECT_EQ(app.root()->getRenderSystem()->getName(), "OpenGL Rendering Subsystem");
+        EXPECT_EQ(app.meshQualityFolder(), "High");
+        EXPECT_TRUE(std::filesystem::exists(getSettingsFolder() + "Quality.dat"));
+        ASSERT_NE(app.soundDevice(), nullptr);
+        EXPECT_NE(app.soundDevice()->sound("OximeterBeep"), nullptr);
+        EXPECT_NE(app.soundDevice()->sound("OximeterAlarm"), nullptr);
         SessionDriver driver(app);
         app.root()->addFrameListener(&driver);
         app.run();
@@ -102,6 +132,17 @@ TEST(SessionFlow, LoadStartsTheSessionAndSnapshotsGoToTheUserFolder)
         // The rebuilt scene has only its own camera rig nodes.
         EXPECT_EQ(driver.namedNodesAfterRestart, 4u);
         EXPECT_EQ(footer->getText(), "Version 2.1.2.220923");
+        // The scope view renders only while a session runs, into its fixed-size texture.
+        EXPECT_FALSE(driver.scopeActiveInMenu);
+        EXPECT_TRUE(driver.scopeActiveInSession);
+        EXPECT_FALSE(driver.scopeActiveAfterRestart);
+        EXPECT_EQ(driver.scopeSize, std::make_pair(730u, 694u));
+        EXPECT_EQ(app.scopeTarget(), nullptr) << "released with the scene";
+        // Render textures update before the window, so the main view's lighting is the one left after a frame.
+        EXPECT_EQ(driver.ambientInSession, Ogre::ColourValue(1.4f, 0.3f, 0.0f, 1.0f));
+        // The loading bar moved past its first step (0.1) and hid its window when the session started.
+        EXPECT_FALSE(loading->isVisible());
+        EXPECT_GT(bar->getWidth().d_scale, 0.1f);
         EXPECT_TRUE(std::regex_match(fps->getText().c_str(),
                                      std::regex(R"( Render: \d+\.\dms\(\d+\) Physics: 0\.0ms, Deform: 0\.0ms)")))
             << fps->getText();
@@ -110,9 +151,13 @@ TEST(SessionFlow, LoadStartsTheSessionAndSnapshotsGoToTheUserFolder)
     EXPECT_EQ(namedNodeCount(), 0u);
 
     for (const char* step : {"Info: loading step SetupInfo::loadTutorialPart2", "Info: loading step setupLoadComplete",
-                             "Info: loading step renderThread", "Info: session of lesson"})
+                             "Info: loading step renderThread", "Info: session of lesson",
+                             "Info: loading step ::ScenarioLoadingBar",
+                             "Info: loading step ScenarioLoadingBar::~ScenarioLoadingBar (1.0000, progress 1.0000)",
+                             "OpenGL Rendering Subsystem selected and configured"})
         EXPECT_TRUE(log.contains(step)) << step;
     EXPECT_FALSE(log.contains("Dangling pointer"));
+    EXPECT_FALSE(log.contains("Missing Zemora.config"));
 
     // Outside a recorded session the number is "xxx"; the lesson has no id yet.
     const std::regex name(R"(\d{6}-\d{6}-xxx-\.png)");
@@ -162,6 +207,8 @@ TEST(SessionFlow, ClosingTheWindowDuringLoadingEndsWithoutASession)
 {
     test::TempFolder data;
     setDataRoot(data.str());
+    // A missing file must fail the test, not wait for a click.
+    setMessageBoxHandler(loggingMessageBoxHandler());
     ASSERT_EQ(chdir(ZEMORA_STAGE_DIR "/bin/linux"), 0);
     LogCapture log;
     VelmorApplication app;
