@@ -366,10 +366,15 @@ void VelmorApplication::createScopeView()
     mScopeCamera->setAspectRatio(1.0f);
     mScopeCamera->setCastShadows(false);
     mCamera->setCastShadows(false);
-    Ogre::TexturePtr texture = Ogre::TextureManager::getSingleton().createManual(
-        kScopeTextureName, Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME, Ogre::TEX_TYPE_2D,
-        kScopeTextureWidth, kScopeTextureHeight, 1, Ogre::PF_R8G8B8A8,
-        Ogre::TU_RENDERTARGET | Ogre::TU_AUTOMIPMAP);
+    // The texture lives as long as the rendering root: a render texture created and removed with every scene
+    // leaks about 1.4 MB of driver memory per rebuild on the GL render system.
+    Ogre::TextureManager& textures = Ogre::TextureManager::getSingleton();
+    Ogre::TexturePtr texture =
+        textures.getByName(kScopeTextureName, Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME);
+    if (!texture)
+        texture = textures.createManual(kScopeTextureName, Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME,
+                                        Ogre::TEX_TYPE_2D, kScopeTextureWidth, kScopeTextureHeight, 1,
+                                        Ogre::PF_R8G8B8A8, Ogre::TU_RENDERTARGET | Ogre::TU_AUTOMIPMAP);
     mScopeTarget = texture->getBuffer()->getRenderTarget();
     mScopeTarget->addViewport(mScopeCamera)->setBackgroundColour(Ogre::ColourValue::Black);
     mViewListener = std::make_unique<ViewLightingListener>(*mSceneManager, *mScopeTarget);
@@ -385,8 +390,6 @@ void VelmorApplication::destroyScopeView()
     mScopeTarget->removeAllViewports();
     mViewListener.reset();
     mScopeTarget = nullptr;
-    Ogre::TextureManager::getSingleton().remove(kScopeTextureName,
-                                                Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME);
 }
 
 std::string VelmorApplication::versionText() const
