@@ -69,20 +69,20 @@ AirwayTree buildAirwayTree(const AirwayParameters& parameters, unsigned seed)
         tree.mBranches.push_back(b);
         return b.mId;
     };
-    for (const BranchSpec& spec : parameters.mBranches) {
+    for (const BranchSpec& source : parameters.mBranches) {
         Branch b;
-        b.mName = spec.mName;
-        b.mRegion = regionOf(spec.mRegion);
-        b.mSegmental = spec.mRegion == "segment";
-        b.mRings = spec.mRegion == "trachea";
-        b.mArea = spec.mArea;
-        b.mLateralScale = spec.mLateralScale;
-        b.mOtherScale = spec.mOtherScale;
-        b.mBlend = spec.mBlend;
-        b.mStartRadius = spec.mStartDiameter * 0.5;
-        b.mEndRadius = spec.mEndDiameter * 0.5;
-        double length = spec.mLength;
-        Eigen::Vector3d direction = spec.mDirection;
+        b.mName = source.mName;
+        b.mRegion = regionOf(source.mRegion);
+        b.mSegmental = source.mRegion == "segment";
+        b.mRings = source.mRegion == "trachea";
+        b.mArea = source.mArea;
+        b.mLateralScale = source.mLateralScale;
+        b.mOtherScale = source.mOtherScale;
+        b.mBlend = source.mBlend;
+        b.mStartRadius = source.mStartDiameter * 0.5;
+        b.mEndRadius = source.mEndDiameter * 0.5;
+        double length = source.mLength;
+        Eigen::Vector3d direction = source.mDirection;
         if (b.mRegion == Region::Bronchus) {
             length *= 1.0 + lengthJitter * unit(random);
             const Eigen::Vector3d axis = anyPerpendicular(direction);
@@ -90,14 +90,14 @@ AirwayTree buildAirwayTree(const AirwayParameters& parameters, unsigned seed)
             const double spin = M_PI * unit(random);
             direction = Eigen::AngleAxisd(spin, direction) * (Eigen::AngleAxisd(turn, axis) * direction);
         }
-        if (spec.mParent.empty()) {
-            b.mStart = spec.mStart;
+        if (source.mParent.empty()) {
+            b.mStart = source.mStart;
         } else {
-            const Branch* parent = tree.find(spec.mParent);
+            const Branch* parent = tree.find(source.mParent);
             b.mParent = parent->mId;
-            b.mParentFraction = spec.mParentFraction;
-            b.mStart = parent->pointAt(spec.mParentFraction);
-            b.mStartDepth = parent->mStartDepth + parent->length() * spec.mParentFraction;
+            b.mParentFraction = source.mParentFraction;
+            b.mStart = parent->pointAt(source.mParentFraction);
+            b.mStartDepth = parent->mStartDepth + parent->length() * source.mParentFraction;
         }
         b.mEnd = b.mStart + direction.normalized() * length;
         const int id = add(b);
@@ -123,10 +123,10 @@ AirwayTree buildAirwayTree(const AirwayParameters& parameters, unsigned seed)
     }
     for (SphereSpec& sphere : tree.mSpheres)
         sphere.mCentre = tree.find(sphere.mBranch)->pointAt(sphere.mFraction);
-    for (const EntrySpec& spec : parameters.mEntries) {
-        const Branch* b = tree.find(spec.mBranch);
+    for (const EntrySpec& source : parameters.mEntries) {
+        const Branch* b = tree.find(source.mBranch);
         EntryPoint e;
-        e.mName = spec.mName;
+        e.mName = source.mName;
         e.mBranch = b->mId;
         e.mOpening = b->mStart;
         e.mInward = b->direction();
