@@ -44,6 +44,11 @@ function(zemora_test name)
   if(labels)
     set_tests_properties(${name} PROPERTIES LABELS "${labels}")
   endif()
+  if(A_WINDOW)
+    # Window tests share one X display without a window manager: run them one at a time so no window covers
+    # another and no test closes a window that is not its own.
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK x_display)
+  endif()
   target_compile_definitions(${name} PRIVATE
     ZEMORA_SOURCE_DIR="${CMAKE_SOURCE_DIR}" ZEMORA_STAGE_DIR="${ZEMORA_STAGE}" ZEMORA_BINARY_DIR="${CMAKE_BINARY_DIR}")
 endfunction()

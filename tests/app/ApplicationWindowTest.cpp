@@ -15,6 +15,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <signal.h>
 #include <sstream>
 #include <sys/wait.h>
@@ -40,26 +41,25 @@ size_t countOccurrences(const std::string& text, const std::string& what)
     return count;
 }
 
-Window findWindowByName(Display* display, Window parent, const std::string& name)
+// The X11 window of the application that wrote this log, 0 until its first resize line is there. Window tests
+// may share one display, so a search by title could find another test's window and close it instead.
+Window windowFromLog(const std::string& log)
 {
-    char* windowName = nullptr;
-    if (XFetchName(display, parent, &windowName) && windowName) {
-        const bool match = name == windowName;
-        XFree(windowName);
-        if (match)
-            return parent;
-    }
-    Window root = 0, ancestor = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    Window found = 0;
-    if (XQueryTree(display, parent, &root, &ancestor, &children, &count)) {
-        for (unsigned int i = 0; i < count && !found; ++i)
-            found = findWindowByName(display, children[i], name);
-        if (children)
-            XFree(children);
-    }
-    return found;
+    static const std::regex handle(R"(Info: WindowResized to .* mWindow:([0-9a-f]+))");
+    std::smatch match;
+    if (!std::regex_search(log, match, handle))
+        return 0;
+    return Window(std::stoul(match[1].str(), nullptr, 16));
+}
+
+std::string windowName(Display* display, Window window)
+{
+    char* name = nullptr;
+    if (!XFetchName(display, window, &name) || !name)
+        return {};
+    const std::string text = name;
+    XFree(name);
+    return text;
 }
 
 // What a window manager sends when the user clicks the close button.
@@ -115,14 +115,15 @@ TEST(ApplicationWindow, FirstStartThenCloseEndsWithOneSceneTeardown)
     bool exited = false;
     while (std::chrono::steady_clock::now() < deadline && !exited) {
         exited = waitpid(child, &status, WNOHANG) == child;
-        if (!window)
-            window = findWindowByName(display, DefaultRootWindow(display), "ZEMORA");
-        if (window && readFile(log).find("ZEMORA Version: ") != std::string::npos)
+        const std::string text = readFile(log);
+        window = windowFromLog(text);
+        if (window && text.find("ZEMORA Version: ") != std::string::npos)
             break;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     ASSERT_FALSE(exited) << "the application ended before its window opened, status " << status;
-    ASSERT_NE(window, 0u) << "no window titled ZEMORA";
+    ASSERT_NE(window, 0u) << "the application logged no window";
+    ASSERT_EQ(windowName(display, window), "ZEMORA");
 
     // Let a few frames run, then close the window the way a window manager does.
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
