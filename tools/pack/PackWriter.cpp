@@ -2,6 +2,7 @@
 
 #include "resources/ScrambledZip.h"
 
+#include <sys/stat.h>
 #include <zip.h>
 
 #include <algorithm>
@@ -34,8 +35,14 @@ std::string addEntries(zip_t* archive, const fs::path& root)
     for (const fs::path& entry : entries) {
         const std::string name = entry.lexically_relative(root).generic_string();
         if (fs::is_directory(entry, ec)) {
-            if (zip_dir_add(archive, name.c_str(), ZIP_FL_ENC_UTF_8) < 0)
+            const zip_int64_t index = zip_dir_add(archive, name.c_str(), ZIP_FL_ENC_UTF_8);
+            if (index < 0)
                 return "cannot add folder " + name + ": " + zipError(archive);
+            // A folder entry would otherwise carry the time of packing, so the same folder would not always
+            // give the same pack; files already carry their own modification time.
+            struct stat info {};
+            if (stat(entry.c_str(), &info) == 0)
+                zip_file_set_mtime(archive, static_cast<zip_uint64_t>(index), info.st_mtime, 0);
         } else if (fs::is_regular_file(entry, ec)) {
             zip_source_t* source = zip_source_file(archive, entry.c_str(), 0, -1);
             if (!source)
