@@ -1,5 +1,6 @@
 #include "app/SettingsFile.h"
 
+#include "content/DefinitionLoader.h"
 #include "platform/Log.h"
 
 #include <tinyxml.h>
@@ -37,17 +38,12 @@ LanguageDefault readOrCreateSettings(const std::string& settingsFolder)
                   result.locale.c_str());
         return result;
     }
+    // Read like every other definition file, so a `defaults` attribute can layer a shared file underneath.
     TiXmlDocument doc;
-    if (!doc.LoadFile(path)) {
-        logFormat("Error: \"%s\" is not readable XML (%s); using language %s_%s", path.c_str(), doc.ErrorDesc(),
-                  result.language.c_str(), result.locale.c_str());
-        return result;
-    }
-    const TiXmlElement* root = doc.RootElement();
-    const TiXmlElement* language =
-        root && std::string(root->Value()) == "settings" ? root->FirstChildElement("language_default") : nullptr;
+    const TiXmlElement* root = loadDefinition(doc, false, settingsFolder, "Settings.dat", "settings");
+    const TiXmlElement* language = root ? root->FirstChildElement("language_default") : nullptr;
     if (!language) {
-        logFormat("Error: \"%s\" has no settings/language_default; using language %s_%s", path.c_str(),
+        logFormat("Error: \"%s\" has no readable settings/language_default; using language %s_%s", path.c_str(),
                   result.language.c_str(), result.locale.c_str());
         return result;
     }

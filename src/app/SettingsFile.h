@@ -9,7 +9,8 @@ struct LanguageDefault {
     std::string locale = "GB";
 };
 
-// Creates "<settingsFolder>Settings.dat" when it does not exist, then reads its `language_default` element.
+// Creates "<settingsFolder>Settings.dat" when it does not exist, then reads it with the layered definition loader
+// (root `settings`, no signature) and takes its `language_default` element.
 // An unreadable or malformed file is logged and left untouched; the defaults are returned.
 LanguageDefault readOrCreateSettings(const std::string& settingsFolder);
 

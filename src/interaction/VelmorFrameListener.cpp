@@ -13,6 +13,8 @@
 #include "platform/DataFolders.h"
 #include "platform/Log.h"
 #include "platform/ThreadName.h"
+#include "records/Preferences.h"
+#include "records/Users.h"
 
 #include <CEGUI/CEGUI.h>
 #include <OgreRenderWindow.h>
@@ -67,6 +69,7 @@ VelmorFrameListener::VelmorFrameListener(Ogre::RenderWindow* window, Ogre::Scene
     , mSubscriptions(std::make_unique<Subscriptions>())
 {
     setCurrentThreadName("Renderer/GUI");
+    mVolume = loadVolume(currentUser().name);
     mEventQueue.open();
 
     windowResized(mWindow);
@@ -172,7 +175,10 @@ bool VelmorFrameListener::frameStarted(const Ogre::FrameEvent& frame)
 
 bool VelmorFrameListener::frameRenderingQueued(const Ogre::FrameEvent&)
 {
-    CeguiWindows::draw();
+    // A minimised or fully covered window is skipped by the frame, which then leaves no viewport for the GUI
+    // to draw into; drawing anyway throws out of the render loop.
+    if (mWindow->isActive())
+        CeguiWindows::draw();
     return true;
 }
 
@@ -370,6 +376,7 @@ std::string VelmorFrameListener::volumeIconPath() const
 void VelmorFrameListener::setVolume(int level)
 {
     mVolume = clampVolume(level);
+    saveVolume(mVolume, currentUser().name);
     const std::string icon = volumeIconPath();
     if (!mGui.exists(icon))
         return;

@@ -71,6 +71,7 @@ public:
     EventPtr makeActionEvent(const std::string& name, int source) const;
 
     void takeSnapshot(Ogre::RenderTarget* target);
+    // Clamps to 0..3 and saves the level in the current user's preferences; the constructor starts from them.
     void setVolume(int level);
     float volumeFactor() const;
     void stepVolume();

@@ -143,6 +143,22 @@ TEST(SettingsFile, ExistingFileIsReadAndKept)
     }
 }
 
+// The file goes through the layered loader: a `defaults` layer is only taken when it is signed, and the
+// file's own language survives a rejected layer.
+TEST(SettingsFile, DefaultsLayerMustBeSigned)
+{
+    test::TempFolder folder;
+    std::ofstream(folder.str() + "Shared.dat")
+        << "<settings><language_default language=\"de\" locale=\"AT\"/></settings>";
+    std::ofstream(folder.str() + "Settings.dat")
+        << "<settings defaults=\"Shared.dat\"><language_default language=\"it\" locale=\"IT\"/></settings>";
+    LogCapture log;
+    const LanguageDefault language = readOrCreateSettings(folder.str());
+    EXPECT_EQ(language.language, "it");
+    EXPECT_EQ(language.locale, "IT");
+    EXPECT_TRUE(log.contains("Invalid Signature"));
+}
+
 TEST(SettingsFile, UnwritableFolderGivesDefaults)
 {
     LogCapture log;

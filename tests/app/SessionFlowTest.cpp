@@ -1,5 +1,6 @@
 // The frame loop of the real application under Xvfb: a lesson load runs its stages and starts the session,
-// a snapshot is saved into the user's folder, the volume steps, and a restart rebuilds the scene.
+// a snapshot is saved into the user's folder, the volume starts from and steps into the user's preferences, and
+// a restart rebuilds the scene.
 #include "app/NamedNodes.h"
 #include "app/SetupInfo.h"
 #include "app/VelmorApplication.h"
@@ -9,6 +10,8 @@
 #include "platform/LogCapture.h"
 #include "platform/MessageBox.h"
 #include "platform/ThreadName.h"
+#include "records/Preferences.h"
+#include "records/Users.h"
 #include "resources/SoundDevice.h"
 
 #include "../platform/TempFolder.h"
@@ -16,6 +19,7 @@
 #include <CEGUI/CEGUI.h>
 #include <Ogre.h>
 #include <gtest/gtest.h>
+#include <tinyxml.h>
 
 #include <filesystem>
 #include <regex>
@@ -61,6 +65,7 @@ public:
             mStopAt = mFrames + 3;
         }
         if (mFrames == mStopAt) {
+            volumeBeforeStep = listener->volume();
             listener->stepVolume();
             volumeAfterStep = listener->volume();
             listener->requestRestart();
@@ -75,6 +80,7 @@ public:
     Ogre::ColourValue ambientInSession;
     std::pair<unsigned, unsigned> scopeSize;
     size_t namedNodesAfterRestart = 0;
+    int volumeBeforeStep = -1;
     int volumeAfterStep = -1;
     std::string threadNameInSession;
 
@@ -83,6 +89,29 @@ private:
     int mFrames = 0;
     int mStopAt = -1;
     bool mSnapshotPosted = false;
+};
+
+// Registers the Guest User as the only, current user for one test and restores the user list afterwards.
+class RegisteredGuest {
+public:
+    RegisteredGuest()
+        : mUsers(gUsers)
+        , mCurrent(currentUser())
+    {
+        gUsers = {{1, kGuestUserName}};
+        setCurrentUser(gUsers.front());
+    }
+    ~RegisteredGuest()
+    {
+        gUsers = mUsers;
+        setCurrentUser(mCurrent);
+    }
+    RegisteredGuest(const RegisteredGuest&) = delete;
+    RegisteredGuest& operator=(const RegisteredGuest&) = delete;
+
+private:
+    std::vector<UserEntry> mUsers;
+    UserEntry mCurrent;
 };
 
 TEST(SessionFlow, LoadStartsTheSessionAndSnapshotsGoToTheUserFolder)
@@ -94,6 +123,9 @@ TEST(SessionFlow, LoadStartsTheSessionAndSnapshotsGoToTheUserFolder)
     const std::string user = getUsersFolder() + "Guest User/";
     ASSERT_TRUE(ensureFolder(user));
     ASSERT_EQ(chdir(ZEMORA_STAGE_DIR "/bin/linux"), 0);
+    // The guest as the one registered user, with a stored volume the listener must start from.
+    const RegisteredGuest guest;
+    ASSERT_TRUE(saveVolume(2, kGuestUserName));
 
     LogCapture log;
     int scenes = 0;
@@ -127,7 +159,8 @@ TEST(SessionFlow, LoadStartsTheSessionAndSnapshotsGoToTheUserFolder)
         scenes = app.scenesDestroyed();
 
         EXPECT_EQ(driver.threadNameInSession, "Render Thread");
-        EXPECT_EQ(driver.volumeAfterStep, 2);
+        EXPECT_EQ(driver.volumeBeforeStep, 2);
+        EXPECT_EQ(driver.volumeAfterStep, 1);
         EXPECT_EQ(driver.menuStateAfterRestart, LessonState::kMenu);
         // The rebuilt scene has only its own camera rig nodes.
         EXPECT_EQ(driver.namedNodesAfterRestart, 4u);
@@ -172,6 +205,16 @@ TEST(SessionFlow, LoadStartsTheSessionAndSnapshotsGoToTheUserFolder)
         ++pictures;
     }
     EXPECT_EQ(pictures, 1);
+
+    // The step reached "preferences.dat" in the guest's folder, not only the listener.
+    const std::string preferences = getUsersFolder() + "1_GuestUser/preferences.dat";
+    EXPECT_EQ(preferencesPath(kGuestUserName), preferences);
+    TiXmlDocument stored;
+    ASSERT_TRUE(stored.LoadFile(preferences));
+    const TiXmlElement* volume = stored.RootElement() ? stored.RootElement()->FirstChildElement("volume") : nullptr;
+    ASSERT_NE(volume, nullptr);
+    EXPECT_STREQ(volume->Attribute("value"), "1");
+    EXPECT_EQ(loadVolume(kGuestUserName), 1);
 }
 
 // Closes the window while the lesson is still loading.
