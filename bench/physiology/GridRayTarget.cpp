@@ -1,7 +1,10 @@
 #include "GridRayTarget.h"
 
+#include "sim/TriangleDistance.h"
+
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace zemora {
 
@@ -40,27 +43,11 @@ std::int64_t GridRayTarget::cellKey(const Vec3d& p, int dx, int dy, int dz) cons
                     static_cast<std::int64_t>(std::floor(p.z / mCellSize)) + dz);
 }
 
-// Moeller-Trumbore, both faces.
 bool GridRayTarget::hitTriangle(int triangle, const Vec3d& origin, const Vec3d& direction, double& t) const
 {
     const auto& tri = mMesh.triangles[triangle];
-    const Vec3d& a = mMesh.positions[tri[0]];
-    const Vec3d e1 = mMesh.positions[tri[1]] - a, e2 = mMesh.positions[tri[2]] - a;
-    const Vec3d p = cross(direction, e2);
-    const double det = dot(e1, p);
-    if (std::fabs(det) < 1e-12)
-        return false;
-    const double inv = 1.0 / det;
-    const Vec3d s = origin - a;
-    const double u = dot(s, p) * inv;
-    if (u < 0.0 || u > 1.0)
-        return false;
-    const Vec3d q = cross(s, e1);
-    const double v = dot(direction, q) * inv;
-    if (v < 0.0 || u + v > 1.0)
-        return false;
-    t = dot(e2, q) * inv;
-    return t >= 0.0;
+    return rayTriangle(origin, direction, mMesh.positions[tri[0]], mMesh.positions[tri[1]], mMesh.positions[tri[2]],
+                       std::numeric_limits<double>::infinity(), t);
 }
 
 bool GridRayTarget::rayCast(const Vec3d& origin, const Vec3d& direction, double maxDistance, FluidRayHit& hit) const

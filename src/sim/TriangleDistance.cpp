@@ -1,5 +1,7 @@
 #include "sim/TriangleDistance.h"
 
+#include <cmath>
+
 namespace zemora {
 
 // Voronoi-region walk: vertex regions, then edge regions, then the face.
@@ -31,6 +33,27 @@ Vec3d closestPointOnTriangle(const Vec3d& p, const Vec3d& a, const Vec3d& b, con
         return a;  // degenerate triangle
     const double v = vb / denom, w = vc / denom;
     return a + ab * v + ac * w;
+}
+
+bool rayTriangle(const Vec3d& origin, const Vec3d& direction, const Vec3d& a, const Vec3d& b, const Vec3d& c,
+                 double maxT, double& t)
+{
+    const Vec3d e1 = b - a, e2 = c - a;
+    const Vec3d pv = cross(direction, e2);
+    const double det = dot(e1, pv);
+    if (std::abs(det) < 1e-14)
+        return false;
+    const double inv = 1.0 / det;
+    const Vec3d tv = origin - a;
+    const double u = dot(tv, pv) * inv;
+    if (u < 0.0 || u > 1.0)
+        return false;
+    const Vec3d qv = cross(tv, e1);
+    const double v = dot(direction, qv) * inv;
+    if (v < 0.0 || u + v > 1.0)
+        return false;
+    t = dot(e2, qv) * inv;
+    return t >= 0.0 && t <= maxT;
 }
 
 } // namespace zemora

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/Log.h"
+#include "sim/TriangleDistance.h"
 #include "sim/tissue/BuildPool.h"
 #include "sim/tissue/SquishZones.h"
 
@@ -24,28 +25,6 @@ std::string formatLabel(const void* self)
     char text[32];
     std::snprintf(text, sizeof text, "VC%lx", static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(self)));
     return text;
-}
-
-// Two-sided ray/triangle test; t is the ray parameter of the hit.
-bool rayTriangle(const Vec3d& o, const Vec3d& d, const Vec3d& a, const Vec3d& b, const Vec3d& c, double maxT,
-                 double& t)
-{
-    const Vec3d e1 = b - a, e2 = c - a;
-    const Vec3d pv = cross(d, e2);
-    const double det = dot(e1, pv);
-    if (std::abs(det) < 1e-14)
-        return false;
-    const double inv = 1.0 / det;
-    const Vec3d tv = o - a;
-    const double u = dot(tv, pv) * inv;
-    if (u < 0.0 || u > 1.0)
-        return false;
-    const Vec3d qv = cross(tv, e1);
-    const double v = dot(d, qv) * inv;
-    if (v < 0.0 || u + v > 1.0)
-        return false;
-    t = dot(e2, qv) * inv;
-    return t >= 0.0 && t <= maxT;
 }
 
 } // namespace
