@@ -9,10 +9,14 @@
 #include "interaction/ScopeViewControls.h"
 #include "interaction/SessionClock.h"
 #include "interaction/SessionHooks.h"
+#include "interaction/camera/OffCentreProjection.h"
+#include "interaction/camera/PointList.h"
 #include "interaction/camera/ScopeCamera.h"
+#include "interaction/camera/ScopeViewDisplay.h"
 #include "interaction/control/ControlHost.h"
 #include "interaction/control/KeyboardState.h"
 #include "interaction/control/LeverSelect.h"
+#include "interaction/control/MenuActions.h"
 #include "interaction/control/MouseCapture.h"
 #include "interaction/control/ScopeControl.h"
 #include "interaction/control/ServiceCode.h"
@@ -113,8 +117,23 @@ public:
     Ogre::SceneNode* lessonRootNode() const { return mLessonRootNode; }
     const ScopeViewControls& controls() const { return mControls; }
 
-    // Scope control. The camera rigs set the camera mode (0 scope, 1 orbit, 2 fly); goals pause the scope inputs.
-    void setCameraMode(int mode) { mCameraMode = mode; }
+    // Cameras: the view tabs set the camera mode (0 scope, 1 orbit, 2 fly; a mode the lesson does not offer is
+    // ignored), the point-of-interest list and keys pick a point, the developer tools toggle the fly camera.
+    void setCameraMode(int mode);
+    void selectPointOfInterest(int index, bool switchToOrbit);
+    void toggleFlyCamera();
+    // The free area of the window between the HUD's bars, which the main view is centred in; without area (the
+    // HUD has not laid itself out) the whole viewport.
+    void setViewRect(const ViewRect& rect) { mViewRect = rect; }
+    // The scope view overlay: shown in scope mode with the scope in, when the scope has an image overlay and the
+    // developer wireframe view is off. `display` (may be null) follows it; it must outlive the listener.
+    void setScopeViewDisplay(ScopeViewDisplay* display) { mScopeViewDisplay = display; }
+    void setWireframeView(bool on);
+    void updateScopeViewOverlay();
+    // The menus' Escape and Enter actions; null: the stand-in that only logs them. Must outlive the listener.
+    void setMenuActions(MenuActions* actions) { mMenuActions = actions ? actions : &mOwnMenuActions; }
+
+    // Scope control. Goals pause the scope inputs.
     void setInputsPaused(bool paused);
     const ScopeControl& scopeControl() const { return mScopeControl; }
     // Keys held in the render window (the orbit camera reads the movement keys) and the joystick, if any.
@@ -161,7 +180,6 @@ private:
     void applyButtonDown(int button, int source);
     void triggerButtonAction(int button, bool pressed, int source);
     void keyCommandPressed(int keyCode);
-    void postPictureControl(int code, float value);
 
     // Cameras (VelmorFrameListenerCameras.cpp).
     void createCameraRig();
@@ -170,7 +188,6 @@ private:
     void beginCameraSession();
     void updateCameraFrame(float frameSeconds, bool running);
     void nextCameraMode();
-    void stepPointOfInterest(int direction);
     void orbitMove(float distanceDelta, float yawDegrees, float pitchDegrees);
     void orbitZoom(float factor);
     ScopeTip scopeTip() const;
@@ -221,6 +238,12 @@ private:
     std::unique_ptr<CameraRig> mCameraRig;
     std::unique_ptr<ScopeLights> mScopeLights;
     std::unique_ptr<TissueWallProbe> mWallProbe;
+    std::unique_ptr<PointList> mPointList;
+    ViewRect mViewRect;
+    ScopeViewDisplay* mScopeViewDisplay = nullptr;
+    bool mWireframeView = false;
+    LoggedMenuActions mOwnMenuActions;
+    MenuActions* mMenuActions = &mOwnMenuActions;
 
     EventQueue mEventQueue;
     IdleMerger mIdleMerger;

@@ -3,22 +3,32 @@
 #include "interaction/VelmorFrameListener.h"
 
 #include "content/LessonDefinition.h"
+#include "content/ScopeDefinition.h"
 #include "interaction/ApplicationAccess.h"
+#include "interaction/CeguiWindows.h"
 #include "interaction/GuiWindows.h"
 #include "interaction/LessonState.h"
 #include "interaction/camera/CameraRig.h"
 #include "interaction/camera/CameraSettings.h"
+#include "interaction/camera/CeguiPointList.h"
 #include "interaction/camera/ScopeLights.h"
 #include "interaction/camera/TissueWallProbe.h"
+#include "interaction/control/ControlMath.h"
 #include "interaction/control/KeyboardState.h"
 #include "sim/tissue/TissueWorld.h"
 
+#include <OISJoyStick.h>
 #include <OISKeyboard.h>
 #include <OgreCamera.h>
 #include <OgreRenderWindow.h>
 #include <OgreViewport.h>
 
 namespace zemora {
+namespace {
+
+const char* const kScopeViewOverlay = "Root/ScopeViewOverlayFront";
+
+} // namespace
 
 void VelmorFrameListener::createCameraRig()
 {
@@ -26,12 +36,15 @@ void VelmorFrameListener::createCameraRig()
     Ogre::Camera* scope = mApp.scopeCamera();
     if (!main || !scope)
         return;
+    mPointList = std::make_unique<CeguiPointList>(CeguiWindows::find(CeguiPointList::kPath),
+                                                  [this](int index) { selectPointOfInterest(index, true); });
     CameraHooks hooks;
     hooks.disengageMouse = [this] { setMouseEngaged(false); };
+    hooks.pointSelected = [this](int index) { mPointList->select(index); };
+    hooks.updateScopeViewOverlay = [this] { updateScopeViewOverlay(); };
     hooks.modelNode = [this](int index) { return mApp.modelRootNode(index); };
-    mCameraRig = std::make_unique<CameraRig>(
-        mSceneManager, main, scope, CameraRigNodes{mFlyCameraNode, mOrbitTargetNode, mOrbitCameraNode, mScopeCameraNode},
-        &mGui, std::move(hooks));
+    const CameraRigNodes nodes{mFlyCameraNode, mOrbitTargetNode, mOrbitCameraNode, mScopeCameraNode};
+    mCameraRig = std::make_unique<CameraRig>(mSceneManager, main, scope, nodes, &mGui, std::move(hooks));
     mScopeLights = std::make_unique<ScopeLights>(mSceneManager);
     mCameraMode = mCameraRig->cameraMode();
 }
@@ -40,6 +53,7 @@ void VelmorFrameListener::destroyCameraRig()
 {
     // The rig parks the cameras and lets go of its nodes before the nodes are destroyed.
     mCameraRig.reset();
+    mPointList.reset();
     mScopeLights.reset();
     mWallProbe.reset();
 }
@@ -76,7 +90,10 @@ void VelmorFrameListener::beginCameraSession()
     const CameraSettings settings = cameraSettingsFrom(*lesson, config);
     const ScopeTip tip = scopeTip();
     mCameraRig->beginSession(settings, mWallProbe.get());
-    mCameraMode = mCameraRig->setCameraMode(settings.defaultMode, tip);
+    // The list stands filled before the first point is selected, which then finds its entry selected already.
+    mPointList->fill(pointListContent(settings));
+    mCameraRig->setCameraMode(settings.defaultMode, tip);
+    mCameraMode = mCameraRig->cameraMode();
     mCameraRig->selectPointOfInterest(0, false, tip);
 }
 
@@ -99,6 +116,7 @@ void VelmorFrameListener::updateCameraFrame(float dt, bool running)
         input.orbitKeys.right = mKeys.isHeld(OIS::KC_D) || mKeys.isHeld(OIS::KC_RIGHT);
         input.orbitKeys.zoomOut = mKeys.isHeld(OIS::KC_MINUS) || mKeys.isHeld(OIS::KC_SUBTRACT);
         input.orbitKeys.zoomIn = mKeys.isHeld(OIS::KC_EQUALS) || mKeys.isHeld(OIS::KC_ADD);
+        input.orbitKeys.shift = mKeys.shift();
         input.flyKeys.x = int(mKeys.isHeld(OIS::KC_H)) - int(mKeys.isHeld(OIS::KC_F));
         input.flyKeys.y = int(mKeys.isHeld(OIS::KC_PGUP)) - int(mKeys.isHeld(OIS::KC_PGDOWN));
         input.flyKeys.z = int(mKeys.isHeld(OIS::KC_G)) - int(mKeys.isHeld(OIS::KC_T));
@@ -106,10 +124,16 @@ void VelmorFrameListener::updateCameraFrame(float dt, bool running)
         input.flyKeys.leftShift = mKeys.isHeld(OIS::KC_LSHIFT);
         input.flyKeys.rightShift = mKeys.isHeld(OIS::KC_RSHIFT);
     }
+    // The joystick steers the orbit camera in mouse-and-keyboard mode, as it steers the scope.
+    if (const OIS::JoyStick* stick = joystick(); stick && !mHost->isHardwareMode()) {
+        const OIS::JoyStickState& state = stick->getJoyStickState();
+        const auto axis = [&state](size_t i) { return i < state.mAxes.size() ? state.mAxes[i].abs : 0; };
+        input.joystick = orbitJoystick(joystickAxisResponse(axis(0)), joystickAxisResponse(axis(1)), state.mButtons);
+    }
     mCameraRig->updateCameras(input);
     mCameraMode = mCameraRig->cameraMode();
     if (Ogre::Camera* main = mApp.mainCamera())
-        mCameraRig->updateMainProjection(ViewRect{}, main->getViewport());
+        mCameraRig->updateMainProjection(mViewRect, main->getViewport());
 }
 
 void VelmorFrameListener::nextCameraMode()
@@ -120,12 +144,48 @@ void VelmorFrameListener::nextCameraMode()
     mCameraMode = mCameraRig->cameraMode();
 }
 
-void VelmorFrameListener::stepPointOfInterest(int direction)
+void VelmorFrameListener::setCameraMode(int mode)
 {
     if (!mCameraRig)
         return;
-    mCameraRig->selectPointOfInterest(mCameraRig->currentPoint() + direction, true, scopeTip());
+    mCameraRig->setCameraMode(mode, scopeTip());
     mCameraMode = mCameraRig->cameraMode();
+}
+
+void VelmorFrameListener::selectPointOfInterest(int index, bool switchToOrbit)
+{
+    if (!mCameraRig)
+        return;
+    mCameraRig->selectPointOfInterest(index, switchToOrbit, scopeTip());
+    mCameraMode = mCameraRig->cameraMode();
+}
+
+void VelmorFrameListener::setWireframeView(bool on)
+{
+    mWireframeView = on;
+    updateScopeViewOverlay();
+}
+
+void VelmorFrameListener::updateScopeViewOverlay()
+{
+    if (!mCameraRig)
+        return;
+    const ScopeDefinition* scope = mLesson.scopeDefinition();
+    const bool imageOverlay = scope && (!scope->overlayMask.empty() || scope->borderEnabled);
+    const bool inserted = mScopeControl.scopeInserted();
+    const bool visible = mCameraRig->scopeViewOverlayVisible(imageOverlay, inserted, mWireframeView);
+    // Asked for by the rig in the middle of a mode change too: the rig's mode is the current one.
+    const bool scopeView =
+        (mCameraRig->cameraMode() == kScopeCamera && !mCameraRig->withdrawnViewApplies(inserted)) || mWireframeView;
+    mGui.setVisible(kScopeViewOverlay, visible);
+    if (mScopeViewDisplay)
+        mScopeViewDisplay->scopeViewOverlayChanged(visible, scopeView);
+}
+
+void VelmorFrameListener::toggleFlyCamera()
+{
+    if (mCameraRig)
+        mCameraRig->toggleFlyCamera();
 }
 
 void VelmorFrameListener::orbitMove(float distanceDelta, float yawDegrees, float pitchDegrees)

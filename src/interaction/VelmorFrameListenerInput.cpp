@@ -14,10 +14,12 @@
 #include "interaction/LessonState.h"
 #include "interaction/SessionHooks.h"
 #include "interaction/X11Pointer.h"
+#include "interaction/camera/CameraRig.h"
 #include "interaction/control/ButtonRules.h"
 #include "interaction/control/HandsetEvents.h"
 #include "interaction/control/HardwareMessages.h"
 #include "interaction/control/KeyBindings.h"
+#include "interaction/control/KeyEffects.h"
 #include "platform/DataFolders.h"
 #include "platform/Log.h"
 
@@ -317,6 +319,7 @@ void VelmorFrameListener::applyInserted(bool inserted, bool fromHandset)
     if (!result.changed)
         return;
     mLesson.hooks().scopeInsertedChanged(inserted);
+    updateScopeViewOverlay();
     if (!playback && inserted)
         mSessionClock.resume();
     const bool out = !mScopeControl.scopeInserted();
@@ -359,24 +362,27 @@ void VelmorFrameListener::triggerButtonAction(int button, bool pressed, int sour
         applyEvent(*action);
 }
 
-void VelmorFrameListener::postPictureControl(int code, float value)
-{
-    postEvent(makeEvent(code, kSourceUser, value));
-}
-
 bool VelmorFrameListener::mouseMoved(const OIS::MouseEvent& event)
 {
     if (isServiceCodeEntry())
         return true;
     const GlobalConfig& config = inputConfig();
     const float wheel = wheelNotches(event);
-    if (!mMouse.engaged()) {
+    const bool engaged = mMouse.engaged();
+    const MouseCapture::Motion motion =
+        engaged ? mMouse.reported(event.state.X.rel, event.state.Y.rel)
+                : MouseCapture::Motion{event.state.X.rel, event.state.Y.rel};
+    // The developer fly camera takes the mouse besides whatever else does; its wheel step is in the input
+    // library's own units.
+    if (mCameraRig && mCameraRig->flyCameraOn() && mLesson.state() == LessonState::kRunning)
+        mCameraRig->flyMouse(motion.x, motion.y, event.state.Z.rel, event.state.buttonDown(OIS::MB_Right),
+                             mKeys.alt());
+    if (!engaged) {
         mLesson.hooks().mouseMoved(event);
         if (wheel != 0 && mCameraMode == 1)
             orbitZoom(std::exp(-wheel * config.mouseOrbit.zoom));
         return true;
     }
-    const MouseCapture::Motion motion = mMouse.reported(event.state.X.rel, event.state.Y.rel);
     if (mKeys.alt()) {
         mLesson.hooks().mouseMoved(event);
         return true;
@@ -462,46 +468,33 @@ bool VelmorFrameListener::keyPressed(const OIS::KeyEvent& event)
 
 void VelmorFrameListener::keyCommandPressed(int code)
 {
-    if (!isSessionRunning())
-        return;
-    const KeyCommand command = keyCommand(code);
-    if (command == KeyCommand::EngageMouse) {
-        setMouseEngaged(true);
-        return;
-    }
-    const KeyMotion motion = keyMotion(command);
-    if (motion.axis >= 0) {
-        if (isScopeControlAllowed())
-            mScopeControl.setKeyMotion(motion.axis, motion.direction);
-        return;
-    }
     ActionState state;
     mControls.fillActionState(state);
-    SessionHooks& hooks = mLesson.hooks();
-    switch (command) {
-    case KeyCommand::NextCameraMode: nextCameraMode(); break;
-    case KeyCommand::PreviousPoint:
-    case KeyCommand::NextPoint:
-        if (mCameraMode == 1)
-            stepPointOfInterest(command == KeyCommand::NextPoint ? 1 : -1);
+    KeyContext context;
+    context.sessionRunning = mLesson.state() == LessonState::kRunning;
+    context.scopeControlAllowed = isScopeControlAllowed();
+    context.orbitMode = mCameraMode == 1;
+    context.popOverVisible = mGui.isVisible("Root/Menu3/BodyPopOver");
+    context.panelShown = mLesson.hooks().isPanelShown();
+    context.oxygenOn = state.oxygenOn;
+    context.suctionOn = state.suctionOn;
+    context.focus = state.focus;
+    context.whiteBalance = state.whiteBalance;
+    context.brightness = state.brightness;
+
+    KeyEffect effect = keyPressEffect(keyCommand(code), context);
+    switch (effect.kind) {
+    case KeyEffectKind::None: break;
+    case KeyEffectKind::MenuBack: mMenuActions->back(); break;
+    case KeyEffectKind::ConfirmPopOver: mMenuActions->confirmPopOver(); break;
+    case KeyEffectKind::SetRate: mScopeControl.setKeyMotion(effect.motion.axis, effect.motion.direction); break;
+    case KeyEffectKind::EngageMouse: setMouseEngaged(true); break;
+    case KeyEffectKind::NextCameraMode: nextCameraMode(); break;
+    case KeyEffectKind::StepPoint:
+        if (mCameraRig)
+            selectPointOfInterest(mCameraRig->currentPoint() + effect.step, true);
         break;
-    case KeyCommand::TogglePanel: postEvent(makeEvent(event::kPanel, kSourceUser, !hooks.isPanelShown())); break;
-    case KeyCommand::FocusDown: postPictureControl(event::kFocus, state.focus - 0.1f); break;
-    case KeyCommand::FocusUp: postPictureControl(event::kFocus, state.focus + 0.1f); break;
-    case KeyCommand::WhiteBalanceDown: postPictureControl(event::kWhiteBalance, state.whiteBalance - 0.1f); break;
-    case KeyCommand::WhiteBalanceUp: postPictureControl(event::kWhiteBalance, state.whiteBalance + 0.1f); break;
-    case KeyCommand::BrightnessDown: postPictureControl(event::kBrightness, state.brightness - 0.1f); break;
-    case KeyCommand::BrightnessUp: postPictureControl(event::kBrightness, state.brightness + 0.1f); break;
-    case KeyCommand::ToggleOxygen: postEvent(makeEvent(event::kOxygen, kSourceUser, !state.oxygenOn)); break;
-    case KeyCommand::ToggleSuction: postEvent(makeEvent(event::kSuction, kSourceUser, !state.suctionOn)); break;
-    case KeyCommand::Lidocaine:
-        postEvent(makeEvent(event::kLidocaine, kSourceUser, std::string("LIDOCAINE:2%:2cc")));
-        break;
-    case KeyCommand::ShowScoreTab: postEvent(makeEvent(event::kShowTab, kSourceUser, std::int16_t(1))); break;
-    case KeyCommand::ShowControlsTab: postEvent(makeEvent(event::kShowTab, kSourceUser, std::int16_t(2))); break;
-    case KeyCommand::ShowInfoTab: postEvent(makeEvent(event::kShowTab, kSourceUser, std::int16_t(3))); break;
-    case KeyCommand::Snapshot: postEvent(makeEvent(event::kSnapshot, kSourceUser)); break;
-    default: break;
+    case KeyEffectKind::Post: postEvent(std::move(effect.event)); break;
     }
 }
 

@@ -7,6 +7,7 @@
 #include <OGRE/OgreDefaultHardwareBufferManager.h>
 #include <OGRE/OgreLight.h>
 #include <OGRE/OgreLogManager.h>
+#include <OGRE/OgreManualObject.h>
 #include <OGRE/OgreMaterialManager.h>
 #include <OGRE/OgreRoot.h>
 #include <OGRE/OgreSceneManager.h>
@@ -311,6 +312,124 @@ TEST_F(Scene, FlyCameraToggleKeepsTheViewAndReturnsToTheRig)
     rig->toggleFlyCamera();
     EXPECT_EQ(mainCamera->getParentSceneNode(), nodes.orbitCamera);
     EXPECT_EQ(gui.texts[CameraRig::kPoiTitleText], "");
+}
+
+TEST_F(Scene, FlyCameraFollowsTheMouseInItsOwnAxes)
+{
+    rig->beginSession(lesson(true, true), nullptr);
+    rig->toggleFlyCamera();
+    ASSERT_TRUE(rig->flyCameraOn());
+    // From a known pose, so that each case's move along the node's own axes can be told from a world move.
+    const Ogre::Vector3 start(10, 20, 30);
+    const Ogre::Quaternion startTurn(Ogre::Degree(90), Ogre::Vector3::UNIT_Y);
+    const struct {
+        const char* name;
+        double dx, dy, wheel;
+        bool right, alt;
+        Ogre::Vector3 localMove;  // before the turn
+        double yaw, pitch, roll;  // radians, local
+        float wheelMove;          // along the turned node's Z
+    } cases[] = {
+        {"plain motion only takes the wheel", 40, -30, 120, false, false, {0, 0, 0}, 0, 0, 0, -1.2f},
+        {"right button drags and turns", 40, -30, 120, true, false, {-2.8f, -2.1f, 0}, -0.2, 0.15, 0, -1.2f},
+        {"alt rolls", 40, -30, -240, true, true, {0, 0, 0}, 0, 0, -0.2, 2.4f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        nodes.fly->setPosition(start);
+        nodes.fly->setOrientation(startTurn);
+        rig->flyMouse(c.dx, c.dy, c.wheel, c.right, c.alt);
+        const Ogre::Quaternion turned = startTurn *
+                                        Ogre::Quaternion(Ogre::Radian(float(c.yaw)), Ogre::Vector3::UNIT_Y) *
+                                        Ogre::Quaternion(Ogre::Radian(float(c.pitch)), Ogre::Vector3::UNIT_X) *
+                                        Ogre::Quaternion(Ogre::Radian(float(c.roll)), Ogre::Vector3::UNIT_Z);
+        const Ogre::Vector3 expected = start + startTurn * c.localMove + turned * Ogre::Vector3(0, 0, c.wheelMove);
+        EXPECT_TRUE(nodes.fly->getPosition().positionEquals(expected, 1e-3f))
+            << nodes.fly->getPosition() << " expected " << expected;
+        EXPECT_TRUE(nodes.fly->getOrientation().equals(turned, Ogre::Radian(1e-4f)));
+    }
+    // Without the fly camera the mouse leaves the node alone.
+    rig->toggleFlyCamera();
+    nodes.fly->setPosition(start);
+    rig->flyMouse(40, -30, 120, true, false);
+    EXPECT_EQ(nodes.fly->getPosition(), start);
+}
+
+TEST_F(Scene, CameraLinesShowTheRigAxesWhileTheFlyCameraIsOn)
+{
+    rig->beginSession(lesson(true, true), nullptr);
+    rig->setCameraMode(kOrbitCamera, kTip);
+    nodes.scopeCamera->setPosition(4, 5, 6);
+    nodes.scopeCamera->setOrientation(Ogre::Quaternion(Ogre::Degree(90), Ogre::Vector3::UNIT_Z));
+    CameraFrameInput input;
+    input.dt = 0.0;  // no scope-camera step: the scope rig keeps the pose given above
+    rig->updateCameras(input);
+    EXPECT_FALSE(sceneManager->hasManualObject("CamLine0"));
+
+    rig->toggleFlyCamera();
+    rig->updateCameras(input);
+    // Three lines per rig, orbit camera first, in the rig's X, Y and Z directions.
+    const Ogre::Quaternion scopeTurn = nodes.scopeCamera->_getDerivedOrientation();
+    const struct {
+        const char* name;
+        const char* colour;
+        Ogre::SceneNode* rigNode;
+        Ogre::Vector3 axis;
+    } lines[] = {
+        {"CamLine0", "RED", nodes.orbitCamera, nodes.orbitCamera->_getDerivedOrientation().xAxis()},
+        {"CamLine1", "GREEN", nodes.orbitCamera, nodes.orbitCamera->_getDerivedOrientation().yAxis()},
+        {"CamLine2", "BLUE", nodes.orbitCamera, nodes.orbitCamera->_getDerivedOrientation().zAxis()},
+        {"CamLine3", "RED", nodes.scopeCamera, scopeTurn.xAxis()},
+        {"CamLine4", "GREEN", nodes.scopeCamera, scopeTurn.yAxis()},
+        {"CamLine5", "BLUE", nodes.scopeCamera, scopeTurn.zAxis()},
+    };
+    for (const auto& l : lines) {
+        SCOPED_TRACE(l.name);
+        ASSERT_TRUE(sceneManager->hasManualObject(l.name));
+        Ogre::ManualObject* line = sceneManager->getManualObject(l.name);
+        EXPECT_EQ(line->getSections()[0]->getMaterialName(), l.colour);
+        // The line strip runs from its node's origin along the node's -Z for its scaled length.
+        Ogre::SceneNode* node = line->getParentSceneNode();
+        const Ogre::Vector3 from = node->_getDerivedPosition();
+        const Ogre::Vector3 to = node->convertLocalToWorldPosition(Ogre::Vector3(0, 0, -1));
+        EXPECT_TRUE(from.positionEquals(l.rigNode->_getDerivedPosition(), 1e-3f));
+        EXPECT_TRUE((to - from).positionEquals(l.axis * CameraRig::kCameraLineLength, 1e-3f)) << (to - from);
+    }
+
+    // Each update replaces the lines with newly numbered ones; with the fly camera off they are gone.
+    rig->updateCameras(input);
+    EXPECT_FALSE(sceneManager->hasManualObject("CamLine0"));
+    EXPECT_TRUE(sceneManager->hasManualObject("CamLine6"));
+    EXPECT_TRUE(sceneManager->hasManualObject("CamLine11"));
+    // While Alt is held the cameras stay as they are, lines included.
+    input.altHeld = true;
+    rig->updateCameras(input);
+    EXPECT_TRUE(sceneManager->hasManualObject("CamLine6"));
+    input.altHeld = false;
+    rig->toggleFlyCamera();
+    rig->updateCameras(input);
+    for (int i = 0; i < 18; ++i)
+        EXPECT_FALSE(sceneManager->hasManualObject("CamLine" + std::to_string(i))) << i;
+}
+
+TEST_F(Scene, AModeRequestTurnsTheFlyCameraOffAndLeavesItsNode)
+{
+    rig->beginSession(lesson(true, true), nullptr);
+    const struct {
+        int mode;
+        Ogre::SceneNode* expected;
+    } cases[] = {
+        {kScopeCamera, nodes.scopeCamera},  // the mode it was in: back to that rig
+        {kOrbitCamera, nodes.orbitCamera},  // another mode: onto the new rig
+    };
+    for (const auto& c : cases) {
+        rig->setCameraMode(kScopeCamera, kTip);
+        rig->toggleFlyCamera();
+        ASSERT_EQ(mainCamera->getParentSceneNode(), nodes.fly);
+        rig->setCameraMode(c.mode, kTip);
+        EXPECT_FALSE(rig->flyCameraOn());
+        EXPECT_EQ(mainCamera->getParentSceneNode(), c.expected) << c.mode;
+    }
 }
 
 TEST_F(Scene, FlyRigStartsAtTheWithdrawnViewOrTheEntryPoint)

@@ -10,6 +10,7 @@
 #include "interaction/camera/FlyControls.h"
 #include "interaction/camera/OffCentreProjection.h"
 #include "interaction/camera/OrbitControls.h"
+#include "interaction/camera/PointList.h"
 #include "interaction/camera/PointsOfInterest.h"
 
 namespace zemora {
@@ -78,6 +79,30 @@ TEST(OrbitControls, JoystickSteersLevelsAndZooms)
         EXPECT_NEAR(orbit.distance, c.distance, 1e-9);
         EXPECT_NEAR(orbit.yaw, c.yaw, 1e-9);
         EXPECT_NEAR(orbit.pitch, c.pitch, 1e-9);
+    }
+}
+
+TEST(OrbitControls, JoystickButtonsZoomAndLevel)
+{
+    const struct {
+        std::vector<bool> buttons;
+        double zoomExponent;
+        bool level;
+    } cases[] = {
+        {{}, 0.0, false},
+        {{true}, -1.0, false},
+        {{false, true}, 1.0, false},
+        {{false, false, false, false, true, true}, 0.0, false},
+        {{true, false, true, true, true}, -1.3, true},  // button 2 is the camera-mode button, not the orbit's
+        {{false, false, false, false, false, true, true}, 0.3, false},
+    };
+    for (const auto& c : cases) {
+        const OrbitJoystick stick = orbitJoystick(0.25, -0.5, c.buttons);
+        EXPECT_TRUE(stick.present);
+        EXPECT_EQ(stick.axis0, 0.25);
+        EXPECT_EQ(stick.axis1, -0.5);
+        EXPECT_NEAR(stick.zoomExponent, c.zoomExponent, 1e-12);
+        EXPECT_EQ(stick.levelPitch, c.level);
     }
 }
 
@@ -160,6 +185,30 @@ TEST(PointsOfInterest, IndexWrapsAtBothEnds)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.requested << " of " << c.count);
         EXPECT_EQ(wrapPointIndex(c.requested, c.count), c.selected);
+    }
+}
+
+TEST(PointsOfInterest, ListShowsThePointsOnlyWithAnOrbitView)
+{
+    const std::vector<PointOfInterest> two = {{"Tip", "Scope tip", kScopeCameraArea, 0, 0, 10},
+                                              {"Carina", "", "Carina", 0, 0, 20}};
+    const struct {
+        bool orbit;
+        std::vector<PointOfInterest> points;
+        std::vector<std::string> entries;
+        bool enabled;
+    } cases[] = {
+        {true, two, {"Scope tip", "Carina"}, true},  // display name, else the identifying name
+        {false, two, {}, false},
+        {true, {}, {}, false},
+    };
+    for (const auto& c : cases) {
+        CameraSettings settings;
+        settings.views = {true, c.orbit};
+        settings.points = c.points;
+        const PointListContent content = pointListContent(settings);
+        EXPECT_EQ(content.entries, c.entries);
+        EXPECT_EQ(content.enabled, c.enabled);
     }
 }
 

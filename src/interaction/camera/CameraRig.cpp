@@ -9,6 +9,7 @@
 #include "interaction/camera/OgreConvert.h"
 #include "interaction/camera/PointsOfInterest.h"
 #include "platform/Log.h"
+#include "sim/render/DebugLines.h"
 
 namespace zemora {
 
@@ -29,6 +30,7 @@ CameraRig::CameraRig(Ogre::SceneManager* sceneManager, Ogre::Camera* mainCamera,
 
 CameraRig::~CameraRig()
 {
+    removeCameraLines();
     // The shifter's nodes die with it; the camera must not hang from them then.
     if (mMainCamera && mMainCamera->getParentSceneNode() == mPoiShifter.cameraNode())
         parkCameraOnRoot(mMainCamera, mSceneManager);
@@ -47,9 +49,15 @@ void CameraRig::beginSession(CameraSettings settings, const WallProbe* walls)
 
 int CameraRig::setCameraMode(int mode, const ScopeTip& tip)
 {
+    const bool wasFlying = mFlyCameraOn;
     mFlyCameraOn = false;
-    if (mode == mCameraMode || !isModeOffered(mode, mSettings.views))
+    if (mode == mCameraMode || !isModeOffered(mode, mSettings.views)) {
+        // The fly camera is off now, so the main camera must not stay behind on its node: it goes back to the
+        // rig of the mode that stays.
+        if (wasFlying)
+            returnFromFlyCamera();
         return mode;
+    }
     mCameraMode = mode;
     if (mGui && mode != kFlyCamera)
         mGui->setSelectedMuted(mode == kScopeCamera ? kScopeTab : kOrbitTab, true);
@@ -132,6 +140,7 @@ void CameraRig::updateCameras(const CameraFrameInput& input)
 {
     if (input.altHeld)
         return;
+    removeCameraLines();
     const double h = std::max(input.dt, OrbitControls::kShortestStep);
     if (mFlyCameraOn && mNodes.fly && std::isfinite(h)) {
         const FlyStep step = flyStep(input.flyKeys, h);
@@ -145,6 +154,32 @@ void CameraRig::updateCameras(const CameraFrameInput& input)
     if (mCameraMode == kScopeCamera && withdrawnViewApplies(input.inserted) && mHooks.updateScopeViewOverlay)
         mHooks.updateScopeViewOverlay();
     updateScopeCamera(input.dt, input.tip, input.inserted);
+    if (mFlyCameraOn)
+        drawCameraLines();
+}
+
+void CameraRig::drawCameraLines()
+{
+    static const char* const colours[] = {"RED", "GREEN", "BLUE"};
+    for (Ogre::SceneNode* node : {mNodes.orbitCamera, mNodes.scopeCamera}) {
+        if (!node)
+            continue;
+        const Ogre::Vector3 origin = node->_getDerivedPosition();
+        const Ogre::Quaternion q = node->_getDerivedOrientation();
+        const Ogre::Vector3 axes[] = {q.xAxis(), q.yAxis(), q.zAxis()};
+        for (int axis = 0; axis < 3; ++axis) {
+            const std::string name = "CamLine" + std::to_string(mNextCameraLine++);
+            if (drawLine(mSceneManager, name, origin, origin + axes[axis] * kCameraLineLength, colours[axis]))
+                mCameraLines.push_back(name);
+        }
+    }
+}
+
+void CameraRig::removeCameraLines()
+{
+    for (const std::string& name : mCameraLines)
+        removeLine(mSceneManager, name);
+    mCameraLines.clear();
 }
 
 void CameraRig::applyOrbit()
@@ -210,7 +245,14 @@ void CameraRig::toggleFlyCamera()
         setPoiTitle("Fly Camera", true);
         return;
     }
+    returnFromFlyCamera();
+}
+
+void CameraRig::returnFromFlyCamera()
+{
     setPoiTitle("", true);
+    if (mMainCamera->getParentSceneNode() == mNodes.fly)
+        parkCameraOnRoot(mMainCamera, mSceneManager);
     if (mCameraMode == kOrbitCamera)
         moveCameraTo(mMainCamera, mNodes.orbitCamera);
     else if (mCameraMode == kScopeCamera)

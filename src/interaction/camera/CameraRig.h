@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "interaction/camera/CameraSettings.h"
 #include "interaction/camera/FlyControls.h"
@@ -61,6 +62,8 @@ public:
     static constexpr const char* kOrbitTab = "Root/TopBar/FakeTabOrbit";
     static constexpr double kTargetFollow = 0.8;
     static constexpr double kTipFollow = 0.19999999;
+    // Length of the axis lines drawn on the orbit and scope rigs while the fly camera is on.
+    static constexpr float kCameraLineLength = 5.0f;
 
     // `gui` may be null (no windows to update). The nodes and cameras must outlive the rig.
     CameraRig(Ogre::SceneManager* sceneManager, Ogre::Camera* mainCamera, Ogre::Camera* scopeCamera,
@@ -109,6 +112,10 @@ private:
     void placeOnTip(const ScopeTip& tip);
     void copyToScopeCamera();
     void setPoiTitle(const std::string& text, bool visible);
+    // The fly camera went off: the main camera goes back to the current mode's rig (the root in fly mode).
+    void returnFromFlyCamera();
+    void drawCameraLines();
+    void removeCameraLines();
     const PointOfInterest* currentPointOfInterest() const;
 
     Ogre::SceneManager* mSceneManager;
@@ -128,6 +135,9 @@ private:
     int mCurrentPoi = -1;
     Vec3d mCameraPosition;
     Vec3d mCameraDirection{0.0, 0.0, -1.0};
+    // "CamLine" + running number: the rig axes drawn this frame, removed at the next camera update.
+    std::vector<std::string> mCameraLines;
+    int mNextCameraLine = 0;
 };
 
 } // namespace zemora

@@ -11,6 +11,24 @@ double radians(double degrees) { return degrees * M_PI / 180.0; }
 
 } // namespace
 
+OrbitJoystick orbitJoystick(double axis0, double axis1, const std::vector<bool>& buttons)
+{
+    const auto held = [&buttons](size_t i) { return i < buttons.size() && buttons[i]; };
+    OrbitJoystick stick;
+    stick.present = true;
+    stick.axis0 = axis0;
+    stick.axis1 = axis1;
+    stick.levelPitch = held(3);
+    static const struct {
+        size_t button;
+        double zoom;
+    } zoomButtons[] = {{0, -1.0}, {1, 1.0}, {4, -0.3}, {5, 0.3}};
+    for (const auto& z : zoomButtons)
+        if (held(z.button))
+            stick.zoomExponent += z.zoom;
+    return stick;
+}
+
 void OrbitControls::update(double dt, const OrbitKeys& keys, const OrbitScaling& keyboard,
                            const OrbitJoystick& joystick)
 {

@@ -2,6 +2,8 @@
 // node that those angles give.
 #pragma once
 
+#include <vector>
+
 #include "interaction/camera/CameraGeometry.h"
 
 namespace zemora {
@@ -23,6 +25,9 @@ struct OrbitJoystick {
     bool levelPitch = false;  // button 3
     double zoomExponent = 0.0;  // sum of the zoom buttons' contributions (0: -1, 1: +1, 4: -0.3, 5: +0.3)
 };
+
+// A present joystick's steering from the responses of its axes 0 and 1 and the buttons held.
+OrbitJoystick orbitJoystick(double axis0, double axis1, const std::vector<bool>& buttons);
 
 struct OrbitScaling {
     double rotate = 1.0;

@@ -1,5 +1,5 @@
 #pragma once
-// The keyboard table: what each key (OIS key code) does when pressed in a session. Key codes are those of the
+// The keyboard table: the command each key (OIS key code) stands for. Key codes are those of the
 // input library, so the table is free of it.
 namespace zemora {
 
