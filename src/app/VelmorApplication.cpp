@@ -12,6 +12,7 @@
 #include "app/ScenarioLoadingBar.h"
 #include "app/SettingsFile.h"
 #include "app/scene/LessonScene.h"
+#include "app/scene/MainScenePass.h"
 #include "app/scene/PassMaterialListener.h"
 #include "app/ViewLightingListener.h"
 #include "app/SceneGoalEffects.h"
@@ -28,6 +29,7 @@
 #include "platform/Log.h"
 #include "platform/ResidentSet.h"
 #include "platform/ThreadName.h"
+#include "platform/WindowIcon.h"
 #include "resources/ObfuscatedZip.h"
 #include "resources/SoundDevice.h"
 #include "sim/tissue/TissueWorld.h"
@@ -52,6 +54,9 @@ const char* const kGuiGroup = "gui";
 const char* const kScopeTextureName = "ScopeRenderTargetTexture";
 constexpr unsigned int kScopeTextureWidth = 730;
 constexpr unsigned int kScopeTextureHeight = 694;
+const char* const kScopeImageName = "scopeRenderTexture";
+const char* const kScopeOverlayMask = "Root/ScopeViewOverlayFront/Mask";
+const char* const kIconFile = "../../media/icons/ZemoraIcon.png";
 
 std::string afterLastSlash(const std::string& path)
 {
@@ -83,6 +88,7 @@ VelmorApplication::VelmorApplication()
     options["vsync"] = "false";
     mWindow = mRoot->createRenderWindow("ZEMORA", kWindowWidth, kWindowHeight, false, &options);
     mCloseRequests = std::make_unique<WindowCloseRequests>(mWindow);
+    setIcon();
 
     setupResources();
     loadResourceConfig();
@@ -91,6 +97,15 @@ VelmorApplication::VelmorApplication()
     loadShaderCache();
     createSoundDevice();
     loadUsers();
+}
+
+void VelmorApplication::setIcon()
+{
+    void* display = nullptr;
+    unsigned long xid = 0;
+    mWindow->getCustomAttribute("XDISPLAY", &display);
+    mWindow->getCustomAttribute("WINDOW", &xid);
+    setWindowIconFromFile(display, xid, kIconFile);
 }
 
 void VelmorApplication::loadUsers()
@@ -308,9 +323,11 @@ void VelmorApplication::createScene()
     mCamera->setAutoAspectRatio(true);
     Ogre::Viewport* viewport = mWindow->addViewport(mCamera, 0, 0, 0, 1, 1);
     viewport->setBackgroundColour(Ogre::ColourValue::Black);
+    mMainPassFilter = std::make_unique<MainScenePassFilter>(*mSceneManager, *viewport);
 
     mFrameListener = new VelmorFrameListener(mWindow, mSceneManager, *this, *mSetupInfo, mGuiWindows);
     mRoot->addFrameListener(mFrameListener);
+    mFrameListener->setScopeViewDisplay(this);
     createScopeView();
     mTaskWindows = std::make_unique<CeguiTaskWindows>();
     mTaskList = std::make_unique<TaskList>(*mTaskWindows, [this] {
@@ -346,6 +363,7 @@ void VelmorApplication::destroyScene()
     mFrameListener = nullptr;
 
     destroyScopeView();
+    mMainPassFilter.reset();
     if (mWindow->getNumViewports() > 0)
         mWindow->removeViewport(mWindow->getViewport(0)->getZOrder());
 
@@ -526,6 +544,12 @@ void VelmorApplication::setScopeWorkspaceEnabled(bool enabled)
         mScopeTarget->setActive(enabled);
 }
 
+void VelmorApplication::restrictMainScenePass(bool overlayShown, bool scopeMode)
+{
+    if (mMainPassFilter)
+        mMainPassFilter->setFirstQueue(engineRenderQueue(mainScenePassFirstQueue(overlayShown, scopeMode)));
+}
+
 void VelmorApplication::createScopeView()
 {
     mScopeCamera->setNearClipDistance(0.01f);
@@ -549,6 +573,30 @@ void VelmorApplication::createScopeView()
     mWindow->addListener(mViewListener.get());
     mScopeTarget->addListener(mViewListener.get());
     setScopeWorkspaceEnabled(false);
+    showScopeTextureInOverlay(texture);
+}
+
+void VelmorApplication::showScopeTextureInOverlay(Ogre::TexturePtr& texture)
+{
+    // While the overlay is shown the main view draws no scene: the overlay's mask carries the scope picture,
+    // kept at the texture's proportions and centred in the free area.
+    CEGUI::ImageManager& images = CEGUI::ImageManager::getSingleton();
+    if (!images.isDefined(kScopeImageName)) {
+        CEGUI::Texture& guiTexture = mGuiRenderer->createTexture(kScopeImageName, texture);
+        auto& image = static_cast<CEGUI::BasicImage&>(images.create("BasicImage", kScopeImageName));
+        image.setTexture(&guiTexture);
+        image.setArea(CEGUI::Rectf(0.0f, 0.0f, float(kScopeTextureWidth), float(kScopeTextureHeight)));
+        image.setAutoScaled(CEGUI::ASM_Disabled);
+    }
+    if (!mGuiWindows.exists(kScopeOverlayMask)) {
+        logFormat("Info: no window \"%s\"; the scope picture is not shown in the overlay", kScopeOverlayMask);
+        return;
+    }
+    mGuiWindows.setProperty(kScopeOverlayMask, "Image", kScopeImageName);
+    mGuiWindows.setProperty(kScopeOverlayMask, "AspectMode", "Shrink");
+    mGuiWindows.setProperty(kScopeOverlayMask, "AspectRatio",
+                            std::to_string(float(kScopeTextureWidth) / float(kScopeTextureHeight)));
+    mGuiWindows.setProperty(kScopeOverlayMask, "HorizontalAlignment", "Centre");
 }
 
 void VelmorApplication::destroyScopeView()

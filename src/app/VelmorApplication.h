@@ -6,12 +6,15 @@
 #include "assessment/WorldAreas.h"
 #include "interaction/ApplicationAccess.h"
 #include "interaction/CeguiWindows.h"
+#include "interaction/camera/ScopeViewDisplay.h"
 #include "interaction/control/ControlHost.h"
 
 #include <array>
 #include <list>
 #include <memory>
 #include <string>
+
+#include <OgrePrerequisites.h>
 
 namespace Ogre {
 class Camera;
@@ -34,6 +37,7 @@ namespace zemora {
 class CeguiTaskWindows;
 class SceneGoalEffects;
 class LessonScene;
+class MainScenePassFilter;
 struct SessionSetup;
 class TaskList;
 struct TissueBindings;
@@ -47,7 +51,7 @@ class ViewLightingListener;
 class VelmorFrameListener;
 class WindowCloseRequests;
 
-class VelmorApplication : public ApplicationAccess, public ControlHost {
+class VelmorApplication : public ApplicationAccess, public ControlHost, public ScopeViewDisplay {
 public:
     // The whole start-up; a failure raises Ogre::Exception.
     VelmorApplication();
@@ -95,6 +99,13 @@ public:
     void clearLessonLoadRequest() override { mLessonLoadRequested = false; }
     void buildLessonScene() override;
     void setScopeWorkspaceEnabled(bool enabled) override;
+    // Limits the main view's scene pass while the scope view overlay covers the window (overlays only) or the
+    // scope camera is in use; does nothing without a scene.
+    void restrictMainScenePass(bool overlayShown, bool scopeMode);
+    void scopeViewOverlayChanged(bool overlayVisible, bool scopeView) override
+    {
+        restrictMainScenePass(overlayVisible, scopeView);
+    }
     std::string userName() const override { return mUserName; }
     std::string lessonFilePath() const override { return getLessonFilePath(); }
     std::string lessonName() const override { return getLessonName(); }
@@ -126,6 +137,8 @@ public:
 private:
     void createArchiveFactory();
     void chooseRenderSystem();
+    // The program's icon as the window's icon, in the sizes the window manager shows.
+    void setIcon();
     void setupResources();
     void loadResourceConfig();
     void createGui();
@@ -136,6 +149,7 @@ private:
     void destroySoundDevice();
     void renderLoop();
     void createScopeView();
+    void showScopeTextureInOverlay(Ogre::TexturePtr& texture);
     void destroyScopeView();
     void unloadUnusedResources();
     void loadUsers();
@@ -167,6 +181,7 @@ private:
     std::unique_ptr<TaskList> mTaskList;
     std::unique_ptr<SceneGoalEffects> mGoalEffects;
     std::unique_ptr<PassMaterialListener> mPassListener;
+    std::unique_ptr<MainScenePassFilter> mMainPassFilter;
     // The scope view renders into a fixed-size texture the GUI shows; off until a session starts.
     Ogre::RenderTexture* mScopeTarget = nullptr;
     std::unique_ptr<ViewLightingListener> mViewListener;

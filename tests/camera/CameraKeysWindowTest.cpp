@@ -385,14 +385,14 @@ TEST_F(CameraKeysWindow, TheMainViewIsCentredInTheFreeRectangle)
 {
     startSession();
     root->renderOneFrame();
-    Ogre::Real left = 0, right = 0, top = 0, bottom = 0;
-    app.main->getFrustumExtents(left, right, top, bottom);
-    EXPECT_NEAR(left, -right, 1e-4f * right) << "the whole viewport until the display sets its rectangle";
+    Ogre::RealRect extents = app.main->getFrustumExtents();
+    EXPECT_NEAR(extents.left, -extents.right, 1e-4f * extents.right)
+        << "the whole viewport until the display sets its rectangle";
     listener->setViewRect({100, 0, 400, 300});
     root->renderOneFrame();
-    app.main->getFrustumExtents(left, right, top, bottom);
+    extents = app.main->getFrustumExtents();
     // The centre of x 100..400 is 250 pixels from the left edge and 150 from the right.
-    EXPECT_NEAR(left / right, -250.0f / 150.0f, 1e-3f);
+    EXPECT_NEAR(extents.left / extents.right, -250.0f / 150.0f, 1e-3f);
 }
 
 } // namespace

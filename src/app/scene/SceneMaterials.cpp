@@ -8,6 +8,7 @@
 #include <OgreMaterialManager.h>
 #include <OgrePass.h>
 #include <OgreTechnique.h>
+#include <OgreTextureManager.h>
 #include <OgreTextureUnitState.h>
 
 namespace zemora {
@@ -19,46 +20,96 @@ Ogre::MaterialPtr findMaterial(const std::string& name)
     return Ogre::MaterialManager::getSingleton().getByName(name, Ogre::RGN_AUTODETECT);
 }
 
-void setNamedConstant(const Ogre::GpuProgramParametersSharedPtr& params, const MaterialProperty& property)
+// Whether `params` has a named constant of this name and size; the constant then takes the value.
+bool setNamedConstant(const Ogre::GpuProgramParametersSharedPtr& params, const ShaderConstant& value)
 {
     if (!params)
-        return;
-    const Ogre::GpuConstantDefinition* constant = params->_findNamedConstantDefinition(property.name);
+        return false;
+    const Ogre::GpuConstantDefinition* constant = params->_findNamedConstantDefinition(value.name);
     if (!constant)
-        return;
-    params->clearNamedAutoConstant(property.name);
-    if (property.type == MaterialPropertyType::Float && constant->constType == Ogre::GCT_FLOAT1)
-        params->setNamedConstant(property.name, property.value);
-    else if (property.type == MaterialPropertyType::Vector && constant->constType == Ogre::GCT_FLOAT4)
-        params->setNamedConstant(property.name, Ogre::Vector4(property.vector[0], property.vector[1],
-                                                               property.vector[2], property.vector[3]));
+        return false;
+    if (value.size == 1 && constant->constType == Ogre::GCT_FLOAT1) {
+        params->clearNamedAutoConstant(value.name);
+        params->setNamedConstant(value.name, value.value[0]);
+        return true;
+    }
+    if (value.size == 4 && constant->constType == Ogre::GCT_FLOAT4) {
+        params->clearNamedAutoConstant(value.name);
+        params->setNamedConstant(value.name,
+                                 Ogre::Vector4(value.value[0], value.value[1], value.value[2], value.value[3]));
+        return true;
+    }
+    return false;
+}
+
+bool setPassConstant(Ogre::Pass& pass, const ShaderConstant& value)
+{
+    bool taken = false;
+    if (pass.hasVertexProgram())
+        taken = setNamedConstant(pass.getVertexProgramParameters(), value) || taken;
+    if (pass.hasFragmentProgram())
+        taken = setNamedConstant(pass.getFragmentProgramParameters(), value) || taken;
+    return taken;
+}
+
+bool textureExists(const std::string& name)
+{
+    return Ogre::TextureManager::getSingleton().resourceExists(name, Ogre::RGN_AUTODETECT) ||
+           Ogre::ResourceGroupManager::getSingleton().resourceExistsInAnyGroup(name);
+}
+
+// Applies one binding to every pass; returns why nothing took it, or "" when some pass did.
+std::string applyBinding(Ogre::Material& material, const PropertyBinding& binding)
+{
+    if (!binding.textureUnit.empty() && !textureExists(binding.texture))
+        return "its texture \"" + binding.texture + "\" does not exist";
+    bool constantsTaken = binding.constants.empty();
+    bool unitTaken = binding.textureUnit.empty();
+    for (Ogre::Technique* technique : material.getTechniques()) {
+        for (Ogre::Pass* pass : technique->getPasses()) {
+            for (const ShaderConstant& constant : binding.constants)
+                constantsTaken = setPassConstant(*pass, constant) || constantsTaken;
+            if (!binding.textureUnit.empty()) {
+                // A parent material without the tissue shader may still show the texture in its own unit.
+                if (Ogre::TextureUnitState* unit = pass->getTextureUnitState(binding.textureUnit)) {
+                    unit->setTextureName(binding.texture, Ogre::TEX_TYPE_2D);
+                    setPassConstant(*pass, {textureSwitchName(binding.textureUnit), 1, {1.0f, 0.0f, 0.0f, 0.0f}});
+                    unitTaken = true;
+                }
+            }
+            if (binding.setsBlending) {
+                pass->setSceneBlending(binding.transparent ? Ogre::SBT_TRANSPARENT_ALPHA : Ogre::SBT_REPLACE);
+                pass->setDepthWriteEnabled(!binding.transparent);
+            }
+        }
+    }
+    if (!unitTaken)
+        return "it has no texture unit \"" + binding.textureUnit + "\"";
+    if (!constantsTaken)
+        return "its shader has no constant \"" + binding.constants.front().name + "\" of " +
+               (binding.constants.front().size == 1 ? "one float" : "four floats");
+    return {};
 }
 
 } // namespace
 
-void applyMaterialProperties(Ogre::Material& material, const std::vector<MaterialProperty>& properties)
+int applyMaterialProperties(Ogre::Material& material, const std::vector<MaterialProperty>& properties)
 {
-    for (Ogre::Technique* technique : material.getTechniques()) {
-        for (Ogre::Pass* pass : technique->getPasses()) {
-            for (const MaterialProperty& property : properties) {
-                switch (propertyEffect(property)) {
-                case PropertyEffect::TextureUnit:
-                    if (Ogre::TextureUnitState* unit = pass->getTextureUnitState(property.name))
-                        unit->setTextureName(property.text, Ogre::TEX_TYPE_2D);
-                    break;
-                case PropertyEffect::ShaderFloat:
-                case PropertyEffect::ShaderVector:
-                    if (pass->hasVertexProgram())
-                        setNamedConstant(pass->getVertexProgramParameters(), property);
-                    if (pass->hasFragmentProgram())
-                        setNamedConstant(pass->getFragmentProgramParameters(), property);
-                    break;
-                case PropertyEffect::None:
-                case PropertyEffect::Unknown: break;
-                }
-            }
-        }
+    int taken = 0;
+    for (const MaterialProperty& property : properties) {
+        const PropertyBinding binding = bindMaterialProperty(property);
+        if (!binding.known || !binding.problem.empty())
+            continue;
+        if (binding.constants.empty() && binding.textureUnit.empty())
+            continue;
+        const std::string problem = applyBinding(material, binding);
+        if (problem.empty())
+            ++taken;
+        else
+            logFormat("Warning: material \"%s\" cannot take property \"%s\": %s", material.getName().c_str(),
+                      property.name.c_str(), problem.c_str());
     }
+    return taken;
 }
 
 std::string instantiateModelMaterial(const std::string& modelName, const MaterialDefinition& definition)
@@ -66,9 +117,14 @@ std::string instantiateModelMaterial(const std::string& modelName, const Materia
     const std::string name = modelMaterialName(modelName, definition.name);
     if (findMaterial(name))
         return name;
-    for (const MaterialProperty& property : definition.properties)
-        if (propertyEffect(property) == PropertyEffect::Unknown)
+    for (const MaterialProperty& property : definition.properties) {
+        const PropertyBinding binding = bindMaterialProperty(property);
+        if (!binding.known)
             logFormat("Warning: Extra material property not handled \"%s\"", property.name.c_str());
+        else if (!binding.problem.empty())
+            logFormat("Warning: material \"%s\" cannot take property \"%s\": %s", name.c_str(),
+                      property.name.c_str(), binding.problem.c_str());
+    }
 
     Ogre::MaterialPtr material;
     for (const std::string& parentName : materialParentCandidates(modelName, definition.parent)) {

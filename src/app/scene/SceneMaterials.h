@@ -3,10 +3,11 @@
 // (or the tissue base material) with the property table applied as named shader constants and texture units,
 // the developer views' "/squish" and "/wireframe" clones, and the cached unlit colours of area markers.
 // Materials stay loaded across lessons; an existing one is reused as it is.
+#include "app/scene/MaterialBinding.h"
 #include "content/MathTypes.h"
-#include "content/SceneDefinition.h"
 
 #include <string>
+#include <vector>
 
 namespace Ogre {
 class Material;
@@ -17,9 +18,10 @@ namespace zemora {
 // Creates "model/material" unless it exists; returns its name. Unknown properties are logged.
 std::string instantiateModelMaterial(const std::string& modelName, const MaterialDefinition& definition);
 
-// Texture properties set the pass's texture unit of their name; float and four-component properties set the
-// vertex and then the fragment program's named constant of their name when its size matches.
-void applyMaterialProperties(Ogre::Material& material, const std::vector<MaterialProperty>& properties);
+// Applies the properties' bindings to every pass. A property that no pass can take (no constant of its name
+// and size, no texture unit of its name, a texture that does not exist) is logged with the reason; returns how
+// many were taken.
+int applyMaterialProperties(Ogre::Material& material, const std::vector<MaterialProperty>& properties);
 
 // The clone of `baseName` that a developer view shows ("/squish", "/wireframe" or both); made on first use.
 std::string viewVariantMaterial(const std::string& baseName, const std::string& suffix,

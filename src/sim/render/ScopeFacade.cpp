@@ -10,6 +10,8 @@ namespace {
 const char* const kFrontMesh = "ScopeTubeFacadeMeshFront";
 const char* const kBackMesh = "ScopeTubeFacadeMeshBack";
 const char* const kSkeleton = "ScopeTubeFacadeSkeleton";
+constexpr Ogre::uint8 kTipRenderQueue = 10;
+constexpr Ogre::uint8 kTubeRenderQueue = 64;
 
 Ogre::HardwareIndexBufferSharedPtr indexBuffer(const std::vector<std::uint16_t>& indices)
 {
@@ -112,8 +114,9 @@ void ScopeFacade::syncEntities(bool clear)
     while (static_cast<int>(mEntities.size()) < wanted) {
         const int index = static_cast<int>(mEntities.size());
         Ogre::Entity* entity = mScene->createEntity(index % 2 == 0 ? kFrontMesh : kBackMesh);
-        if (index > 0)
-            entity->setRenderQueueGroup(64);
+        // The tip's entity sits below the main view's scope-mode limit (queue 32): a main view looking through
+        // the scope does not show the tip right in front of its camera.
+        entity->setRenderQueueGroup(index > 0 ? kTubeRenderQueue : kTipRenderQueue);
         char material[256];
         if (index < 5)
             std::snprintf(material, sizeof material, "%s_%d", mMaterialBase.c_str(), index);
