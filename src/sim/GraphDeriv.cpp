@@ -1,5 +1,6 @@
 #include "sim/GraphDeriv.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -45,13 +46,28 @@ void GraphDeriv::reset()
     mNodeMap.clear();
     mVariableCount = 0;
     mOutput = GraphNode();
+    mProgram.clear();
+    mCompiledCount = 0;
+    mTermStart.assign(1, 0);
+    mTermInputs.clear();
+    mTermWeights.clear();
+    mInputs.clear();
     mOverflowed = false;
 }
 
-GraphNode GraphDeriv::variable()
+GraphNode GraphDeriv::variable() { return combination(nullptr, 0); }
+
+GraphNode GraphDeriv::combination(const std::pair<int, double>* terms, int count)
 {
     GraphNode n = intern(kOpVariable, nodeCount(), -1);
-    mVariableCount = n.index + 1;
+    if (n.index + 1 > mVariableCount) {
+        mVariableCount = n.index + 1;
+        for (int k = 0; k < count; ++k) {
+            mTermInputs.push_back(terms[k].first);
+            mTermWeights.push_back(terms[k].second);
+        }
+        mTermStart.push_back(static_cast<int>(mTermInputs.size()));
+    }
     return n;
 }
 
@@ -174,15 +190,86 @@ void GraphDeriv::setVariables(const double* x, int count)
         mValues[i] = x[i];
 }
 
+void GraphDeriv::setInputs(const double* x, int count)
+{
+    mInputs.assign(x, x + count);
+    const int variables = static_cast<int>(mTermStart.size()) - 1;
+    for (int i = 0; i < variables; ++i) {
+        const int first = mTermStart[i], last = mTermStart[i + 1];
+        if (first == last)
+            continue;  // a plain variable keeps the value `setVariables` gave it
+        double sum = 0.0;
+        for (int k = first; k < last; ++k)
+            if (mTermInputs[k] >= 0 && mTermInputs[k] < count)
+                sum += x[mTermInputs[k]] * mTermWeights[k];
+        mValues[i] = sum;
+    }
+}
+
+bool GraphDeriv::hasInputs(const double* x, int count) const
+{
+    return static_cast<int>(mInputs.size()) == count && std::equal(mInputs.begin(), mInputs.end(), x);
+}
+
+void GraphDeriv::inputGradient(double* gradient, int count) const
+{
+    std::fill(gradient, gradient + count, 0.0);
+    const int variables = static_cast<int>(mTermStart.size()) - 1;
+    for (int i = 0; i < variables; ++i) {
+        const double g = mAdjoints[i];
+        for (int k = mTermStart[i]; k < mTermStart[i + 1]; ++k)
+            if (mTermInputs[k] >= 0 && mTermInputs[k] < count)
+                gradient[mTermInputs[k]] += g * mTermWeights[k];
+    }
+}
+
+void GraphDeriv::compile()
+{
+    // Each computing node's depth: one more than its deepest operand (leaves have depth 0). Nodes of one depth
+    // do not depend on each other, so the program runs depth by depth, and within a depth groups equal
+    // operations together: the dispatch then repeats the same case and independent nodes overlap. A counting
+    // sort on (depth, operation) keeps tape order within each group.
+    const int n = nodeCount();
+    mDepths.assign(n, 0);
+    int deepest = 0;
+    int computing = 0;
+    for (int i = 0; i < n; ++i) {
+        const Triple& t = mOps[i];
+        if (t.op == kOpConstant) {
+            mValues[i] = mConstants[t.a];
+        } else if (t.op != kOpVariable) {
+            mDepths[i] = 1 + std::max(mDepths[t.a], t.b >= 0 ? mDepths[t.b] : 0);
+            deepest = std::max(deepest, mDepths[i]);
+            ++computing;
+        }
+    }
+    auto bucketOf = [&](int i) {
+        const int slot = std::min(std::max(mOps[i].op - kFirstComputingOp, 0), kOperationSlots - 1);
+        return mDepths[i] * kOperationSlots + slot;
+    };
+    mBucketStarts.assign(static_cast<std::size_t>(deepest + 1) * kOperationSlots + 1, 0);
+    for (int i = 0; i < n; ++i)
+        if (mDepths[i] > 0)
+            ++mBucketStarts[bucketOf(i) + 1];
+    for (std::size_t k = 1; k < mBucketStarts.size(); ++k)
+        mBucketStarts[k] += mBucketStarts[k - 1];
+    mProgram.resize(computing);
+    for (int i = 0; i < n; ++i)
+        if (mDepths[i] > 0) {
+            const Triple& t = mOps[i];
+            mProgram[mBucketStarts[bucketOf(i)]++] = Step{t.op, t.a, t.b, i};
+        }
+    mCompiledCount = n;
+}
+
 double GraphDeriv::forward()
 {
+    if (mCompiledCount != nodeCount())
+        compile();
     double* v = mValues.data();
-    const Triple* ops = mOps.data();
-    const int n = nodeCount();
-    for (int i = mVariableCount; i < n; ++i) {
-        const Triple& t = ops[i];
+    for (const Step& t : mProgram) {
+        const int i = t.out;
         switch (t.op) {
-        case kOpConstant: v[i] = mConstants[t.a]; break;
         case kOpAdd: v[i] = v[t.a] + v[t.b]; break;
         case kOpSubtract: v[i] = v[t.a] - v[t.b]; break;
         case kOpMultiply: v[i] = v[t.a] * v[t.b]; break;
@@ -193,10 +280,10 @@ double GraphDeriv::forward()
         case kOpLog: v[i] = std::log(v[t.a]); break;
         case kOpReciprocal: v[i] = 1.0 / v[t.a]; break;
         case kOpSqrt: v[i] = std::sqrt(v[t.a]); break;
-        default: break;  // variables keep the values set from outside
+        default: break;
         }
     }
-    return mOutput.index >= 0 && mOutput.index < n ? v[mOutput.index] : 0.0;
+    return mOutput.index >= 0 && mOutput.index < nodeCount() ? v[mOutput.index] : 0.0;
 }
 
 void GraphDeriv::clearAdjoints() { std::fill(mAdjoints.begin(), mAdjoints.end(), 0.0); }
@@ -215,14 +302,16 @@ void GraphDeriv::addAdjoint(const GraphNode& node, double value)
 
 void GraphDeriv::backward()
 {
+    if (mCompiledCount != nodeCount())
+        compile();
     const double* v = mValues.data();
     double* d = mAdjoints.data();
-    const Triple* ops = mOps.data();
-    for (int i = nodeCount() - 1; i >= mVariableCount; --i) {
+    for (auto step = mProgram.rbegin(); step != mProgram.rend(); ++step) {
+        const Step& t = *step;
+        const int i = t.out;
         const double g = d[i];
         if (g == 0.0)
             continue;
-        const Triple& t = ops[i];
         switch (t.op) {
         case kOpAdd:
             d[t.a] += g;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "sim/HashIndex.h"
@@ -62,6 +63,10 @@ public:
     void reset();
 
     GraphNode variable();
+    // A variable whose value is a weighted sum of outside inputs, set by `setInputs`: a linear first layer kept
+    // off the tape, so that a basis over many inputs costs one pass over its weights instead of a tape of
+    // products and sums. Terms are (input index, weight) pairs.
+    GraphNode combination(const std::pair<int, double>* terms, int count);
     GraphNode constant(double value);
 
     GraphNode add(const GraphNode& x, const GraphNode& y);
@@ -73,6 +78,12 @@ public:
 
     void setOutput(const GraphNode& node);
     void setVariables(const double* x, int count);
+    // Sets every combination variable from the inputs x[0 .. count).
+    void setInputs(const double* x, int count);
+    // After `backward`: the output's derivative with respect to each input of the combination variables.
+    void inputGradient(double* gradient, int count) const;
+    // Whether the last `setInputs` was given exactly these inputs, so that the values on the tape are theirs.
+    bool hasInputs(const double* x, int count) const;
     double forward();
     void clearAdjoints();
     void seed();
@@ -113,9 +124,19 @@ private:
         }
     };
 
+    // The computing operations' codes lie in [kFirstComputingOp, kFirstComputingOp + kOperationSlots).
+    static constexpr int kFirstComputingOp = kOpAdd;
+    static constexpr int kOperationSlots = kOpSqrt - kOpAdd + 1;
+
+    // One operation of the evaluation program: a node that is neither a variable nor a constant.
+    struct Step {
+        std::int32_t op, a, b, out;
+    };
+
     int indexOf(const GraphNode& node);
     GraphNode intern(int op, int a, int b);
     double constantValue(const GraphNode& node) const;
+    void compile();
 
     std::vector<double> mConstants;
     HashIndex<std::uint64_t, BitsHash> mConstantMap;
@@ -125,6 +146,18 @@ private:
     int mVariableCount = 0;
     HashIndex<Triple, TripleHash> mNodeMap;
     GraphNode mOutput;
+    // The tape's operations without its leaves, ordered by depth, so that the forward and backward sweeps touch
+    // only nodes that compute; constants get their values once, when compiled. Rebuilt when the tape has grown.
+    std::vector<Step> mProgram;
+    std::vector<int> mDepths;
+    std::vector<int> mBucketStarts;
+    int mCompiledCount = 0;
+    // Combination variables: the terms of variable v are entries mTermStart[v] .. mTermStart[v + 1] - 1 of
+    // mTermInputs and mTermWeights; the inputs of the last setInputs are kept in mInputs.
+    std::vector<int> mTermStart{0};
+    std::vector<int> mTermInputs;
+    std::vector<double> mTermWeights;
+    std::vector<double> mInputs;
     bool mOverflowed = false;
     int mCapacity;
     GraphDeriv* mPrevious = nullptr;

@@ -21,12 +21,19 @@ double contactEnergy(const TubeState& s, const Vec3d& p, int i, Vec3d& grad)
     auto t = std::upper_bound(tris.begin(), tris.end(), static_cast<float>(i - 5),
                               [](float key, const TriangleContact& c) { return key < c.key; });
     for (; t != tris.end() && t->key <= i + 5; ++t) {
+        // Two cheap exact rejections before the closest point: the distance to the triangle is at least the
+        // distance to its plane (the normal has at most unit length), and at least the distance to the sphere
+        // around its corners. Most nearby wall triangles fail one of them.
+        const double r2 = static_cast<double>(t->radius) * t->radius;
+        const double height = dot(t->normal, p - t->a);
+        if (height * height >= r2)
+            continue;
         const double bound = t->radius + t->reach;
         if (lengthSquared(p - t->centre) >= bound * bound)
-            continue;  // no corner, hence no point of the triangle, is within the radius
+            continue;
         const Vec3d q = closestPointOnTriangle(p, t->a, t->b, t->c);
         const Vec3d d = p - q;
-        const double arg = static_cast<double>(t->radius) * t->radius - lengthSquared(d);
+        const double arg = r2 - lengthSquared(d);
         if (arg <= 0.0)
             continue;
         triangleSum += 4.0 * penalty(arg);

@@ -3,6 +3,7 @@
 // exact gradient. The collision term is evaluated separately (TubeCollision.cpp).
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -99,32 +100,33 @@ S tubeEnergy(const EnergySettings& e, const Chain& chain, const S& w)
     return total;
 }
 
+// The optimiser's smooth shape basis: the weight of lateral pair k at active joint j, for `activeCount` active
+// joints and m variables (pairs, then the length variable). Weights below 1e-12 are dropped: far from a pair's
+// centre they add nothing and would only cost work.
+inline double basisWeight(int j, int k, int m, int activeCount)
+{
+    const double span = activeCount > 1 ? activeCount - 1 : 1;
+    const double c = (2.0 * k + 2.0) / m - j / span;
+    const double weight = std::exp(-25.0 * c * c);
+    return weight < 1e-12 ? 0.0 : weight;
+}
+
 // The optimiser's shape mapping: active joint j bends its segment by a_j along the normal and b_j along the
-// binormal, where a and b are smooth Gaussian blends of the lateral variables; segments keep their length.
-// `x` has `m` entries (pairs, then the length variable). Writes the active points start .. n - 1.
-template <class S>
-void mapActivePoints(const std::vector<Vec3d>& points, const std::vector<Vec3d>& normals,
-                     const std::vector<Vec3d>& binormals, int activeCount, double spacing, const S* x, int m,
-                     std::vector<Vec3T<S>>& out)
+// binormal; segments keep their length. `coefficients(j, a, b)` gives joint j's pair. Writes the active points
+// start .. n - 1.
+template <class S, class Coefficients>
+void bendActivePoints(const std::vector<Vec3d>& points, const std::vector<Vec3d>& normals,
+                      const std::vector<Vec3d>& binormals, int activeCount, double spacing,
+                      const Coefficients& coefficients, std::vector<Vec3T<S>>& out)
 {
     const int n = static_cast<int>(points.size());
     const int start = std::max(2, n - activeCount);
-    const int pairs = (m - 1) / 2;
     out.clear();
     const Vec3d& fixed = points[start - 1];
     Vec3T<S> previous(fixed.x, fixed.y, fixed.z);
-    const double span = activeCount > 1 ? activeCount - 1 : 1;
     for (int i = start; i < n; ++i) {
-        const int j = i - start;
         S a(0.0), b(0.0);
-        for (int k = 0; k < pairs; ++k) {
-            const double c = (2.0 * k + 2.0) / m - j / span;
-            const double weight = std::exp(-25.0 * c * c);
-            if (weight < 1e-12)
-                continue;  // far from this pair's centre; keeps the graph small
-            a = a + x[2 * k] * weight;
-            b = b + x[2 * k + 1] * weight;
-        }
+        coefficients(i - start, a, b);
         const Vec3d d = points[i] - points[i - 1];
         Vec3T<S> v = Vec3T<S>(d.x, d.y, d.z) + Vec3T<S>(normals[i].x, normals[i].y, normals[i].z) * a +
                      Vec3T<S>(binormals[i].x, binormals[i].y, binormals[i].z) * b;
@@ -132,6 +134,25 @@ void mapActivePoints(const std::vector<Vec3d>& points, const std::vector<Vec3d>&
         previous = previous + v;
         out.push_back(previous);
     }
+}
+
+// The mapping at variables x[0 .. m): a and b are Gaussian blends of the lateral variables.
+inline void mapActivePoints(const std::vector<Vec3d>& points, const std::vector<Vec3d>& normals,
+                            const std::vector<Vec3d>& binormals, int activeCount, double spacing, const double* x,
+                            int m, std::vector<Vec3d>& out)
+{
+    const int pairs = (m - 1) / 2;
+    bendActivePoints<double>(points, normals, binormals, activeCount, spacing,
+                             [&](int j, double& a, double& b) {
+                                 for (int k = 0; k < pairs; ++k) {
+                                     const double weight = basisWeight(j, k, m, activeCount);
+                                     if (weight == 0.0)
+                                         continue;
+                                     a += x[2 * k] * weight;
+                                     b += x[2 * k + 1] * weight;
+                                 }
+                             },
+                             out);
 }
 
 } // namespace zemora

@@ -54,6 +54,18 @@ struct TubeOptimiserCallbacks {
             ++s.mStats.optimisationBudgetStops;
             return kStoppedByProgress;
         }
+        // L-BFGS reports the point its line search evaluated last, whose active points are still on the tape;
+        // otherwise they are mapped again.
+        const GraphDeriv& graph = *s.mGraph;
+        if (graph.hasInputs(x, m)) {
+            for (std::size_t j = 0; j < s.mPointNodes.size(); ++j) {
+                const GraphVec3& p = s.mPointNodes[j];
+                const Vec3d moved{graph.value(p.x), graph.value(p.y), graph.value(p.z)};
+                if (lengthSquared(moved - s.mPoints[s.mOptimisationStart + j]) > 1.0)
+                    return kStoppedByProgress;
+            }
+            return 0;
+        }
         std::vector<Vec3d>& moved = s.mEvaluationChain;
         mapActivePoints(s.mPoints, s.mNormals, s.mBinormals, s.mActiveCount, s.mSpacing, x, m, moved);
         for (std::size_t j = 0; j < moved.size(); ++j)
@@ -80,11 +92,29 @@ int TubeState::prepareOptimisation()
     GraphDeriv& graph = *mGraph;
     graph.reset();
     graph.makeCurrent();
+    // The graph's variables are the blended pair (a_j, b_j) of every active joint, each a combination of the
+    // lateral variables, then the length variable itself; the optimiser's variables are the inputs.
     mVariables.clear();
-    for (int i = 0; i < m; ++i)
-        mVariables.push_back(graph.variable());
-    mapActivePoints(mPoints, mNormals, mBinormals, mActiveCount, mSpacing, mVariables.data(), m, mPointNodes);
-    const GraphNode& lengthVariable = mVariables[m - 1];
+    std::vector<std::pair<int, double>> terms;
+    const int pairs = (m - 1) / 2;
+    for (int j = 0; j < mActiveCount && start + j < n; ++j)
+        for (int side = 0; side < 2; ++side) {
+            terms.clear();
+            for (int p = 0; p < pairs; ++p) {
+                const double weight = basisWeight(j, p, m, mActiveCount);
+                if (weight != 0.0)
+                    terms.emplace_back(2 * p + side, weight);
+            }
+            mVariables.push_back(graph.combination(terms.data(), static_cast<int>(terms.size())));
+        }
+    const std::pair<int, double> lengthTerm{m - 1, 1.0};
+    const GraphNode lengthVariable = graph.combination(&lengthTerm, 1);
+    bendActivePoints<GraphNode>(mPoints, mNormals, mBinormals, mActiveCount, mSpacing,
+                                [&](int j, GraphNode& a, GraphNode& b) {
+                                    a = mVariables[2 * j];
+                                    b = mVariables[2 * j + 1];
+                                },
+                                mPointNodes);
     mLengthNode = lengthVariable * sReciprocal(sAbs(lengthVariable) + 1.0) + mLength;
 
     EnergySettings e;
@@ -118,7 +148,7 @@ double TubeState::evaluateOptimisation(const double* x, double* gradient, int m)
 {
     ++mStats.evaluations;
     GraphDeriv& graph = *mGraph;
-    graph.setVariables(x, m);
+    graph.setInputs(x, m);
     double energy = graph.forward();
     graph.clearAdjoints();
     graph.seed();
@@ -154,8 +184,7 @@ double TubeState::evaluateOptimisation(const double* x, double* gradient, int m)
         graph.addAdjoint(mLengthNode, gLength);
     }
     graph.backward();
-    for (int k = 0; k < m; ++k)
-        gradient[k] = graph.adjoint(mVariables[k]);
+    graph.inputGradient(gradient, m);
     return energy;
 }
 
@@ -185,7 +214,9 @@ void TubeState::optimise()
     if (!x)
         return;
     std::fill(x, x + m, 0.0);
-    mDeadline = now() + mBudget.optimisationSeconds;
+    // The optimisation's own budget, cut short by the end of the pass, so that a pass overruns its deadline by
+    // at most one L-BFGS iteration.
+    mDeadline = std::min(now() + mBudget.optimisationSeconds, mPassDeadline);
     lbfgsfloatval_t fx = 0.0;
     ++mStats.optimisations;
     const int status = lbfgs(m, x, &fx, &TubeOptimiserCallbacks::evaluate, &TubeOptimiserCallbacks::progress, this,

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "sim/GraphDeriv.h"
@@ -132,6 +133,78 @@ TEST(GraphDerivGradient, EveryOperationMatchesCentralDifferences)
         EXPECT_NEAR(g.adjoint(x), dx, 1e-6 * (1 + std::fabs(dx))) << c.name;
         EXPECT_NEAR(g.adjoint(y), dy, 1e-6 * (1 + std::fabs(dy))) << c.name;
     }
+}
+
+// Combination variables: their values are the weighted sums of the inputs, plain variables beside them keep
+// what setVariables gave them, and the input gradient is exact against central differences.
+TEST(GraphDerivCombination, ValuesAndInputGradientsMatchCentralDifferences)
+{
+    GraphDeriv g;
+    const std::pair<int, double> uTerms[] = {{0, 2.0}, {2, -0.5}};
+    const std::pair<int, double> vTerms[] = {{1, 1.5}, {2, 0.25}, {0, 1.0}};
+    const GraphNode u = g.combination(uTerms, 2);
+    const GraphNode plain = g.variable();
+    const GraphNode v = g.combination(vTerms, 3);
+    g.setOutput(sExp(u * v) + sSqrt(v * v + plain * plain) + u * plain);
+    // setVariables writes every variable by index; setInputs then overwrites the combinations only.
+    const double direct[3] = {9.0, 0.3, 9.0};
+    g.setVariables(direct, 3);
+    auto value = [&](const std::vector<double>& x) {
+        g.setInputs(x.data(), static_cast<int>(x.size()));
+        return g.forward();
+    };
+    const std::vector<double> x = {0.4, -0.7, 1.1};
+    value(x);
+    EXPECT_DOUBLE_EQ(g.value(u), 2.0 * 0.4 - 0.5 * 1.1);
+    EXPECT_DOUBLE_EQ(g.value(v), 1.5 * -0.7 + 0.25 * 1.1 + 0.4);
+    EXPECT_DOUBLE_EQ(g.value(plain), 0.3);
+    g.clearAdjoints();
+    g.seed();
+    g.backward();
+    std::vector<double> gradient(3);
+    g.inputGradient(gradient.data(), 3);
+    const double h = 1e-6;
+    for (int k = 0; k < 3; ++k) {
+        std::vector<double> plus = x, minus = x;
+        plus[k] += h;
+        minus[k] -= h;
+        const double fd = (value(plus) - value(minus)) / (2 * h);
+        EXPECT_NEAR(gradient[k], fd, 1e-6 * (1 + std::fabs(fd))) << "input " << k;
+    }
+    // An input no combination uses has no derivative; reset forgets the terms.
+    std::vector<double> wider(5, 7.0);
+    g.inputGradient(wider.data(), 5);
+    EXPECT_EQ(wider[3], 0.0);
+    EXPECT_EQ(wider[4], 0.0);
+    g.reset();
+    const GraphNode w = g.variable();
+    g.setOutput(w * 3.0);
+    const double one = 1.0;
+    g.setVariables(&one, 1);
+    g.setInputs(x.data(), 3);
+    EXPECT_DOUBLE_EQ(g.forward(), 3.0);
+}
+
+// Nodes added after an evaluation are evaluated too, and constants keep their values across evaluations.
+TEST(GraphDerivEvaluation, GrowingTheTapeAfterAnEvaluation)
+{
+    GraphDeriv g;
+    const GraphNode x = g.variable();
+    const GraphNode first = x * 2.0 + 1.0;
+    g.setOutput(first);
+    double v = 3.0;
+    g.setVariables(&v, 1);
+    EXPECT_DOUBLE_EQ(g.forward(), 7.0);
+    g.setOutput(first * sExp(x) + 5.0);
+    EXPECT_DOUBLE_EQ(g.forward(), 7.0 * std::exp(3.0) + 5.0);
+    v = -1.0;
+    g.setVariables(&v, 1);
+    EXPECT_DOUBLE_EQ(g.forward(), -1.0 * std::exp(-1.0) + 5.0);
+    g.clearAdjoints();
+    g.seed();
+    g.backward();
+    // d/dx (2x + 1) e^x = (2x + 3) e^x
+    EXPECT_NEAR(g.adjoint(x), 1.0 * std::exp(-1.0), 1e-15);
 }
 
 // Tapes longer than 32767 nodes keep exact gradients: indices must not wrap.

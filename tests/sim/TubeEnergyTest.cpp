@@ -152,9 +152,9 @@ TEST(LbfgsFailureText, NamesTheKnownStatuses)
 namespace zemora {
 namespace {
 
-// A full-length chain late in a pass: the graph passes 32767 nodes (where 16-bit indices wrapped) and the
-// variable count stays bounded; values and gradients stay finite.
-TEST(TubeOptimisation, LongChainsBuildWideGraphsWithBoundedVariables)
+// A full-length chain late in a pass: 250 active points under 64 pairs of lateral variables. The variable count
+// stays bounded, and the gradient of every lateral variable and of the length variable is exact.
+TEST(TubeOptimisation, LongChainsKeepBoundedVariablesAndExactGradients)
 {
     TubeParameters params;
     TubeState t(params);
@@ -173,21 +173,22 @@ TEST(TubeOptimisation, LongChainsBuildWideGraphsWithBoundedVariables)
     const int m = t.prepareOptimisation();
     EXPECT_EQ(m, 129);
     EXPECT_EQ(t.mActiveCount, 250);
-    EXPECT_GT(t.mGraph->nodeCount(), 32767);
     EXPECT_FALSE(t.mGraph->overflowed());
-    std::vector<double> x(m, 0.01), grad(m);
+    std::vector<double> x(m), grad(m);
+    for (int k = 0; k < m; ++k)
+        x[k] = 0.01 * std::cos(0.7 * k);
     const double e = t.evaluateOptimisation(x.data(), grad.data(), m);
-    EXPECT_TRUE(std::isfinite(e));
-    for (double g : grad)
-        EXPECT_TRUE(std::isfinite(g));
-    // The length variable's gradient is exact here too: check it against central differences.
+    ASSERT_TRUE(std::isfinite(e));
     const double h = 1e-6;
-    std::vector<double> plus = x, minus = x, unused(m);
-    plus[m - 1] += h;
-    minus[m - 1] -= h;
-    const double fd = (t.evaluateOptimisation(plus.data(), unused.data(), m) -
-                       t.evaluateOptimisation(minus.data(), unused.data(), m)) / (2 * h);
-    EXPECT_NEAR(grad[m - 1], fd, 1e-4 * (1.0 + std::fabs(fd)) + e * 1e-9);
+    std::vector<double> unused(m);
+    for (int k : {0, 1, 40, 63, 64, 101, 126, 127, m - 1}) {
+        std::vector<double> plus = x, minus = x;
+        plus[k] += h;
+        minus[k] -= h;
+        const double fd = (t.evaluateOptimisation(plus.data(), unused.data(), m) -
+                           t.evaluateOptimisation(minus.data(), unused.data(), m)) / (2 * h);
+        EXPECT_NEAR(grad[k], fd, 1e-4 * (1.0 + std::fabs(fd)) + e * 1e-9) << "variable " << k;
+    }
 }
 
 } // namespace
