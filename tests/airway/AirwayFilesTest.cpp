@@ -12,11 +12,14 @@
 #include <OGRE/OgreSubMesh.h>
 #include <fstream>
 #include <map>
+#include <numeric>
 #include <set>
 #include <sstream>
 #include <tinyxml.h>
 
 #include "GeneratedAirway.h"
+#include "sim/tissue/ogre/OgreSubMeshReader.h"
+#include "SurfaceTextures.h"
 #include "ZoneImages.h"
 
 namespace zemora::airway::test {
@@ -99,7 +102,7 @@ TEST(AirwayFiles, CollisionAndPoseTargetMeshesMatchTheVisualMesh)
     Ogre::MeshPtr visual = readMesh(airway.mFolder + "airway.mesh");
     Ogre::MeshPtr collision = readMesh(airway.mFolder + "airway_collision.mesh");
     ASSERT_EQ(collision->getNumSubMeshes(), 3u);
-    EXPECT_FALSE(collision->hasAnimation("MyAnim"));
+    EXPECT_TRUE(collision->hasAnimation("MyAnim"));
     std::size_t collisionTriangles = 0;
     for (unsigned short s = 0; s < 3; ++s) {
         EXPECT_EQ(collision->getSubMesh(s)->getMaterialName(), visual->getSubMesh(s)->getMaterialName());
@@ -117,6 +120,141 @@ TEST(AirwayFiles, CollisionAndPoseTargetMeshesMatchTheVisualMesh)
     }
     Ogre::MeshManager::getSingleton().remove(collision);
     Ogre::MeshManager::getSingleton().remove(visual);
+}
+
+// The collision mesh read as the tissue caches read it: each sub-mesh finds its three poses under the names the
+// visual mesh's poses have, and a collision vertex moves as the visual wall around it moves.
+TEST(AirwayFiles, CollisionMeshBreathesWithTheVisualMesh)
+{
+    const GeneratedAirway& airway = generatedAirway();
+    Ogre::MeshPtr visual = readMesh(airway.mFolder + "airway.mesh");
+    Ogre::MeshPtr collision = readMesh(airway.mFolder + "airway_collision.mesh");
+    const std::array<char, 3> letters = {'H', 'B', 'S'};
+    auto posesOf = [](const std::string& subMesh) {
+        return std::array<std::string, 3>{subMesh + "_H", subMesh + "_B", subMesh + "_S"};
+    };
+    // The visible wall's vertices and their offsets per channel, all sub-meshes together.
+    std::vector<Vec3d> seenPositions;
+    std::array<std::vector<Vec3d>, 3> seenOffsets;
+    for (unsigned short s = 0; s < 3; ++s) {
+        MeshGeometry seen;
+        ASSERT_TRUE(readSubMeshGeometry(*visual, s, posesOf(kSubMeshes[s]), letters, seen));
+        const std::size_t first = seenPositions.size();
+        seenPositions.insert(seenPositions.end(), seen.positions.begin(), seen.positions.end());
+        for (int c = 0; c < 3; ++c) {
+            seenOffsets[c].resize(seenPositions.size());
+            for (const auto& [vertex, offset] : seen.poses[c].offsets)
+                seenOffsets[c][first + vertex] = offset;
+        }
+    }
+    for (unsigned short s = 0; s < 3; ++s) {
+        const std::string name = kSubMeshes[s];
+        MeshGeometry felt;
+        ASSERT_TRUE(readSubMeshGeometry(*collision, s, posesOf(name), letters, felt));
+        ASSERT_FALSE(felt.poses[0].offsets.empty() && felt.poses[1].offsets.empty() && felt.poses[2].offsets.empty())
+            << name << " does not move at all";
+        std::array<std::vector<Vec3d>, 3> feltOffsets;
+        for (int c = 0; c < 3; ++c) {
+            ASSERT_EQ(felt.poses[c].name, posesOf(name)[c]);
+            feltOffsets[c].assign(felt.positions.size(), Vec3d{});
+            for (const auto& [vertex, offset] : felt.poses[c].offsets)
+                feltOffsets[c][vertex] = offset;
+        }
+        for (std::size_t v = 0; v < felt.positions.size(); v += 211) {
+            std::size_t nearest = 0;
+            double best = 1e30;
+            for (std::size_t w = 0; w < seenPositions.size(); ++w) {
+                const double d = length(seenPositions[w] - felt.positions[v]);
+                if (d < best) {
+                    best = d;
+                    nearest = w;
+                }
+            }
+            ASSERT_LT(best, 1.0) << name << " collision vertex " << v << " lies off the visual wall";
+            for (int c = 0; c < 3; ++c)
+                EXPECT_LT(length(feltOffsets[c][v] - seenOffsets[c][nearest]), 0.5)
+                    << name << " vertex " << v << " channel " << letters[c];
+        }
+    }
+    Ogre::MeshManager::getSingleton().remove(collision);
+    Ogre::MeshManager::getSingleton().remove(visual);
+}
+
+// The vessel map is a network: most vessel pixels belong to a few long, connected, branching vessels rather than
+// to separate dashes.
+TEST(AirwayFiles, VesselMapShowsABranchingNetwork)
+{
+    const SurfaceTextures maps = makeSurfaceTextures(1);
+    const int width = maps.mVessels.mWidth, height = maps.mVessels.mHeight;
+    const auto isVessel = [&](int x, int y) { return maps.mVesselCover[std::size_t(y) * width + x] > 0.3f; };
+    std::vector<int> component(std::size_t(width) * height, -1);
+    std::vector<std::size_t> sizes;
+    std::vector<int> spans;  // extent along the airway, pixels
+    std::size_t vesselPixels = 0;
+    for (int y0 = 0; y0 < height; ++y0)
+        for (int x0 = 0; x0 < width; ++x0) {
+            if (!isVessel(x0, y0) || component[std::size_t(y0) * width + x0] >= 0)
+                continue;
+            const int id = static_cast<int>(sizes.size());
+            std::vector<std::pair<int, int>> stack = {{x0, y0}};
+            component[std::size_t(y0) * width + x0] = id;
+            std::size_t size = 0;
+            int low = y0, high = y0;
+            while (!stack.empty()) {
+                const auto [x, y] = stack.back();
+                stack.pop_back();
+                ++size;
+                low = std::min(low, y);
+                high = std::max(high, y);
+                for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+                    const int nx = x + dx, ny = y + dy;
+                    if (nx < 0 || ny < 0 || nx >= width || ny >= height || !isVessel(nx, ny) ||
+                        component[std::size_t(ny) * width + nx] >= 0)
+                        continue;
+                    component[std::size_t(ny) * width + nx] = id;
+                    stack.emplace_back(nx, ny);
+                }
+            }
+            sizes.push_back(size);
+            spans.push_back(high - low);
+            vesselPixels += size;
+        }
+    const double cover = double(vesselPixels) / (double(width) * height);
+    EXPECT_GT(cover, 0.03);
+    EXPECT_LT(cover, 0.35);
+    // The ten largest vessel trees hold most of the network, and the three largest run for centimetres (ten
+    // pixels a millimetre).
+    std::vector<std::size_t> order(sizes.size());
+    std::iota(order.begin(), order.end(), 0u);
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return sizes[a] > sizes[b]; });
+    ASSERT_GE(order.size(), 10u);
+    std::size_t largest = 0;
+    for (std::size_t k = 0; k < 10; ++k)
+        largest += sizes[order[k]];
+    EXPECT_GT(double(largest) / vesselPixels, 0.5);
+    for (std::size_t k = 0; k < 3; ++k)
+        EXPECT_GT(spans[order[k]], 200) << "vessel " << k;
+
+    // The map is written beside the zone images and named by every tissue's material.
+    const GeneratedAirway& airway = generatedAirway();
+    for (const char* name : {"airway_vessels.png"}) {
+        FIBITMAP* image = FreeImage_Load(FIF_PNG, (airway.mFolder + name).c_str());
+        ASSERT_NE(image, nullptr) << name;
+        EXPECT_EQ(int(FreeImage_GetWidth(image)), width);
+        EXPECT_EQ(int(FreeImage_GetHeight(image)), height);
+        FreeImage_Unload(image);
+    }
+    TiXmlDocument document((airway.mFolder + "airway.xml").c_str());
+    ASSERT_TRUE(document.LoadFile());
+    int vesselMaps = 0;
+    for (const TiXmlElement* m = document.RootElement()->FirstChildElement("materials")->FirstChildElement("material");
+         m; m = m->NextSiblingElement("material"))
+        for (const TiXmlElement* p = m->FirstChildElement("property"); p; p = p->NextSiblingElement("property")) {
+            const char* texture = p->Attribute("texture");
+            vesselMaps += texture && std::string(p->Attribute("id_name")) == "color" &&
+                          std::string(texture) == "airway_vessels.png";
+        }
+    EXPECT_EQ(vesselMaps, 3);
 }
 
 TEST(AirwayFiles, ModelDefinitionDescribesTheModel)

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "AirwayField.h"
+#include "AirwayKeels.h"
 #include "GeneratedAirway.h"
 #include "ModelDefinition.h"
 
@@ -154,6 +155,108 @@ TEST(AirwayGeometry, ScopesPassAlongTheCentreLineToTheOrifices)
     }
     EXPECT_EQ(segments, 18);
     EXPECT_EQ(lobes, 7);
+}
+
+// Where a line through the lumen crosses tissue: the lengths of its runs outside the lumen, in order.
+std::vector<double> tissueRuns(const GeneratedAirway& airway, const Eigen::Vector3d& from, const Eigen::Vector3d& to)
+{
+    constexpr double step = 0.1;
+    const double length = (to - from).norm();
+    std::vector<double> runs;
+    bool inTissue = false;
+    for (double at = 0.0; at <= length; at += step) {
+        const bool tissue = !airway.insideLumen(from + (to - from) * (at / length));
+        if (tissue && !inTissue)
+            runs.push_back(0.0);
+        if (tissue)
+            runs.back() += step;
+        inTissue = tissue;
+    }
+    return runs;
+}
+
+// The point of branch b's axis at depth `depth` below the keel's division, measured along the keel's direction.
+Eigen::Vector3d axisAtDepth(const Keel& keel, const Branch& b, double depth)
+{
+    const double along = depth / b.direction().dot(keel.mDown);
+    return b.mStart + b.direction() * along;
+}
+
+TEST(AirwayGeometry, MainCarinaIsAThinKeelRightBelowTheDivision)
+{
+    const GeneratedAirway& airway = generatedAirway();
+    const AirwayTree& tree = airway.mResult.mTree;
+    const Keel* carina = nullptr;
+    for (const Keel& k : airway.mResult.mKeels)
+        carina = k.mName == "Trachea" ? &k : carina;
+    ASSERT_NE(carina, nullptr);
+    EXPECT_TRUE(carina->mPoint.isApprox(tree.find("Trachea")->mEnd));
+    EXPECT_LE(carina->mTip, 10.0) << "the ridge stands close to where the trachea divides";
+    const Branch& right = *tree.find("RightMainBronchus");
+    const Branch& left = *tree.find("LeftMainBronchus");
+    // Across from one main bronchus's axis to the other's: one opening above the ridge's edge, two below it,
+    // parted by a thin ridge that widens only slowly.
+    const struct {
+        double mDepthBelowEdge;
+        std::size_t mRuns;
+        double mThinnest, mThickest;
+    } cases[] = {
+        {-1.5, 0, 0.0, 0.0},
+        {1.0, 1, 0.3, 2.0},
+        {3.0, 1, 0.6, 3.5},
+    };
+    for (const auto& c : cases) {
+        const double depth = carina->mTip + c.mDepthBelowEdge;
+        const std::vector<double> runs =
+            tissueRuns(airway, axisAtDepth(*carina, right, depth), axisAtDepth(*carina, left, depth));
+        ASSERT_EQ(runs.size(), c.mRuns) << "at " << c.mDepthBelowEdge << " mm below the edge";
+        for (double run : runs) {
+            EXPECT_GE(run, c.mThinnest) << "at " << c.mDepthBelowEdge << " mm below the edge";
+            EXPECT_LE(run, c.mThickest) << "at " << c.mDepthBelowEdge << " mm below the edge";
+        }
+    }
+    // Every lobar and segmental division gets its own spur; the subsegmental stubs part without one.
+    std::set<std::string> divided;
+    for (const Keel& k : airway.mResult.mKeels)
+        divided.insert(k.mName);
+    for (const char* name : {"Trachea", "RightMainBronchus", "BronchusIntermedius", "RightUpperLobeBronchus",
+                             "RightLowerLobeBronchus", "LeftMainBronchus", "LeftLowerLobeBronchus"})
+        EXPECT_TRUE(divided.count(name)) << name;
+    for (const char* name : {"RB1", "LB10"})
+        EXPECT_FALSE(divided.count(name)) << name;
+}
+
+TEST(AirwayGeometry, TracheaHasHorseshoeCartilageRings)
+{
+    const GeneratedAirway& airway = generatedAirway();
+    const Branch& trachea = *airway.mResult.mTree.find("Trachea");
+    const Eigen::Vector3d d = trachea.direction();
+    const Eigen::Vector3d front = (Eigen::Vector3d::UnitZ() - d * d.z()).normalized();
+    // Wall distance along lines 1.5 mm inside the front and the back wall: each ring is a dip in it. The first
+    // centimetre lies within the larynx's wider lumen.
+    const auto ringsAlong = [&](const Eigen::Vector3d& side) {
+        const double wall = trachea.mStartRadius * trachea.mOtherScale;
+        std::vector<double> distance;
+        for (double at = 10.0; at <= trachea.length() - 5.0; at += 0.2)
+            distance.push_back(airway.wallDistance(trachea.mStart + d * at + side * (wall - 1.5)));
+        // A ring: a run of samples more than 0.25 mm nearer the wall than the highest within 3 mm either side.
+        constexpr int window = 15;
+        int rings = 0;
+        bool inRing = false;
+        for (std::size_t i = 0; i < distance.size(); ++i) {
+            double high = 0;
+            for (std::size_t j = i > window ? i - window : 0; j < std::min(distance.size(), i + window + 1); ++j)
+                high = std::max(high, distance[j]);
+            const bool ring = distance[i] < high - 0.25;
+            rings += ring && !inRing ? 1 : 0;
+            inRing = ring;
+        }
+        return rings;
+    };
+    const int frontRings = ringsAlong(front);
+    EXPECT_GE(frontRings, 16);
+    EXPECT_LE(frontRings, 20);
+    EXPECT_EQ(ringsAlong(-front), 0) << "the membranous back wall has no cartilage";
 }
 
 TEST(AirwayGeometry, DimensionsFollowThePublishedAnatomy)

@@ -199,7 +199,8 @@ TEST_F(LessonSceneWindow, FixtureLessonBuildsTreesMaterialsPosesMarkersAndCaches
     makeGridMesh("fixture_wall.mesh", 2, 0.0f);
     makeGridMesh("fixture_wall_animB.mesh", 2, 0.5f);
     makeGridMesh("fixture_wall_animH.mesh", 1, 0.5f);  // one sub-mesh instead of two
-    makeGridMesh("fixture_collision.mesh", 1, 0.0f);
+    // The collision mesh carries its own breathing pose under the name the visible wall's pose gets.
+    makeGridMesh("fixture_collision.mesh", 1, 0.0f)->createPose(1, "Wall_B")->addVertex(0, Ogre::Vector3(0, 0, 0.75f));
     makeGridMesh("fixture_plain.mesh", 1, 0.0f);
     makeGridMesh("fixture_partial.mesh", 2, 0.0f);
     LessonDefinition lesson;
@@ -307,6 +308,12 @@ TEST_F(LessonSceneWindow, FixtureLessonBuildsTreesMaterialsPosesMarkersAndCaches
 
         // Tissue: the wall's collision and visible entities get caches, the partial mesh's collision entity too;
         // the plain mesh without collision mesh and the partial mesh's visible entity are left out, and logged.
+        // A mesh file names its materials, which exist by the time the lesson loads it; the collision mesh made
+        // in memory above gets its name now, so its cache finds the wall's soft-tissue settings.
+        Ogre::MeshManager::getSingleton()
+            .getByName("fixture_collision.mesh", Ogre::RGN_DEFAULT)
+            ->getSubMesh(0)
+            ->setMaterialName("Fixture/Wall");
         TissueWorld world(1);
         EXPECT_EQ(scene.fillTissueWorld(world, 2.5), 3);
         ASSERT_EQ(world.entityCount(), 4);
@@ -327,6 +334,10 @@ TEST_F(LessonSceneWindow, FixtureLessonBuildsTreesMaterialsPosesMarkersAndCaches
         EXPECT_TRUE(world.caches()[0]->isCollidable());
         EXPECT_FALSE(world.caches()[1]->isCollidable());
         EXPECT_EQ(world.caches()[1]->name(), "Fixture/Wall");
+        // The hidden collision wall breathes with the visible one: its cache reads the pose of the entry's name.
+        world.setPoseWeights({0.0f, 1.0f, 0.0f});
+        EXPECT_NEAR(world.caches()[0]->getVertex(0).position.z, 0.75, 1e-6);
+        EXPECT_NEAR(world.caches()[0]->getVertex(1).position.z, 0.0, 1e-6);
         for (Ogre::SceneNode* node : scene.nodes()) {
             Ogre::SceneNode* named = node;
             destroyNamedNode(named);

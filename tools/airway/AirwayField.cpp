@@ -7,14 +7,18 @@ namespace zemora::airway {
 
 namespace {
 
-// Height of the tracheal cartilage rings: a ridge every `ringPitch` mm on the front and sides, none on the
-// membranous back wall.
-double ringRidge(double along, const Eigen::Vector3d& radial)
+// Height of the tracheal cartilage rings: horseshoes every `kRingPitch` mm (19 over the trachea's length), flat
+// topped with narrower soft gaps between them, on the front and sides only: the membranous back wall has none.
+// They fade out towards the cricoid and the carina.
+constexpr double kRingPitch = 5.8, kRingHeight = 0.5;
+
+double ringRidge(double along, double length, const Eigen::Vector3d& radial)
 {
-    constexpr double ringPitch = 4.2, ringHeight = 0.45;
-    const double wave = std::pow(std::max(0.0, std::sin(along * 2.0 * M_PI / ringPitch)), 3.0);
+    const double wave = std::sin(along * 2.0 * M_PI / kRingPitch);
+    const double ridge = std::clamp((wave + 0.35) / 0.8, 0.0, 1.0);
     const double front = std::clamp((radial.z() + 0.55) / 0.45, 0.0, 1.0);
-    return ringHeight * wave * front;
+    const double ends = std::clamp(along / 3.0, 0.0, 1.0) * std::clamp((length - along) / 4.0, 0.0, 1.0);
+    return kRingHeight * ridge * ridge * (3.0 - 2.0 * ridge) * front * ends;
 }
 
 Eigen::Vector3d axisStart(const Branch& b)
@@ -49,7 +53,7 @@ double tubeDistance(const Branch& b, const Eigen::Vector3d& p)
     const double scale = std::min(b.mLateralScale, b.mOtherScale);
     double r = radius;
     if (b.mRings && q.norm() > 1e-9)
-        r -= ringRidge((p - b.mStart).dot(d), q.normalized());
+        r -= ringRidge((p - b.mStart).dot(d), b.length(), q.normalized());
     return (std::sqrt(x * x + y * y + z * z) - r) * scale;
 }
 
@@ -64,7 +68,7 @@ double cutDistance(const CutSpec& c, const Eigen::Vector3d& p)
     return q.cwiseMax(0.0).norm() + std::min(q.maxCoeff(), 0.0) - c.mRounding;
 }
 
-openvdb::FloatGrid::Ptr buildLumenGrid(const AirwayTree& tree, double voxelSize)
+openvdb::FloatGrid::Ptr buildLumenGrid(const AirwayTree& tree, const std::vector<Keel>& keels, double voxelSize)
 {
     double largestBlend = 0;
     for (const Branch& b : tree.mBranches)
@@ -109,6 +113,16 @@ openvdb::FloatGrid::Ptr buildLumenGrid(const AirwayTree& tree, double voxelSize)
             if (!access.isValueOn(ijk))
                 return;
             const double merged = -smoothMin(-access.getValue(ijk), cutDistance(c, p), c.mBlend);
+            access.setValue(ijk, static_cast<float>(std::clamp(merged, double(-band), double(band))));
+        });
+    }
+    // The keels only take lumen away; voxels well inside the wall cannot change.
+    constexpr double keelBlend = 0.25;
+    for (const Keel& keel : keels) {
+        visit(keel.mPoint, keel.mPoint, keelExtent(keel), [&](const openvdb::Coord& ijk, const Eigen::Vector3d& p) {
+            if (!access.isValueOn(ijk) || access.getValue(ijk) > keelBlend)
+                return;
+            const double merged = -smoothMin(-access.getValue(ijk), keelDistance(keel, p), keelBlend);
             access.setValue(ijk, static_cast<float>(std::clamp(merged, double(-band), double(band))));
         });
     }

@@ -7,6 +7,7 @@
 #include "AirwayField.h"
 #include "MeshWriter.h"
 #include "ModelDefinition.h"
+#include "SurfaceTextures.h"
 #include "ZoneImages.h"
 
 namespace zemora::airway {
@@ -45,8 +46,10 @@ bool buildAirway(const AirwayParameters& parameters, unsigned seed, GeneratorRes
         error = "the airway is too large for voxel_size " + std::to_string(voxel) + " mm";
         return false;
     }
+    result.mKeels = buildKeels(result.mTree, parameters.value("keel_lobar_clearance", 3.3),
+                               parameters.value("keel_segmental_clearance", 2.3));
     openvdb::initialize();
-    const openvdb::FloatGrid::Ptr grid = buildLumenGrid(result.mTree, voxel);
+    const openvdb::FloatGrid::Ptr grid = buildLumenGrid(result.mTree, result.mKeels, voxel);
     // OpenVDB's adaptive meshing keeps the wall manifold and closed while it merges flat stretches; the
     // collision mesh is decimated further, where a few collapsed folds do not matter.
     result.mVisual = extractWall(*grid, result.mTree, parameters.value("visual_adaptivity", 0.03));
@@ -74,7 +77,8 @@ bool generateAirway(const GeneratorOptions& options, GeneratorResult& result, st
     }
     const std::string meshes = options.mMeshFolder + "/";
     const ModelMesh visual = buildModelMesh(result.mVisual, result.mTree, true);
-    const ModelMesh collision = buildModelMesh(result.mCollision, result.mTree, false);
+    // The collision mesh carries the same poses, so the walls the tube meets move with the walls it sees.
+    const ModelMesh collision = buildModelMesh(result.mCollision, result.mTree, true);
 
     MeshWriteOptions write;
     write.mMaterialPrefix = options.mModelName + "/";
@@ -89,9 +93,7 @@ bool generateAirway(const GeneratorOptions& options, GeneratorResult& result, st
         if (!writeOgreMesh(visual, meshes + options.mName + "_anim" + letters[c] + ".mesh", target, error))
             return false;
     }
-    MeshWriteOptions physics = write;
-    physics.mPoseAnimation = false;
-    if (!writeOgreMesh(collision, meshes + options.mName + "_collision.mesh", physics, error))
+    if (!writeOgreMesh(collision, meshes + options.mName + "_collision.mesh", write, error))
         return false;
 
     const std::vector<TissueZones> zones = airwayZones(options.mName);
@@ -99,6 +101,10 @@ bool generateAirway(const GeneratorOptions& options, GeneratorResult& result, st
         if (!writeZoneImage(z, result.mTree, options.mTextureFolder + "/" + z.mImage, error))
             return false;
     ModelFiles files;
+    files.mVesselMap = options.mName + "_vessels.png";
+    const SurfaceTextures surface = makeSurfaceTextures(options.mSeed);
+    if (!writePng(surface.mVessels, options.mTextureFolder + "/" + files.mVesselMap, error))
+        return false;
     files.mModelName = options.mModelName;
     files.mVisualMesh = options.mName + ".mesh";
     files.mCollisionMesh = options.mName + "_collision.mesh";

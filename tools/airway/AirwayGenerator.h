@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "AirwayKeels.h"
 #include "ModelMesh.h"
 
 namespace zemora::airway {
@@ -17,6 +18,7 @@ struct GeneratorOptions {
 
 struct GeneratorResult {
     AirwayTree mTree;
+    std::vector<Keel> mKeels;
     SurfaceMesh mVisual, mCollision;
     double mSeconds = 0.0;
 };

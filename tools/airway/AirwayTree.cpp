@@ -111,6 +111,7 @@ AirwayTree buildAirwayTree(const AirwayParameters& parameters, unsigned seed)
             Branch stub;
             stub.mName = segment.mName + (k == 0 ? "a" : "b");
             stub.mParent = id;
+            stub.mStub = true;
             stub.mStart = segment.mEnd;
             stub.mStartDepth = segment.mStartDepth + segment.length();
             stub.mStartRadius = segment.mEndRadius * stubDiameter;

@@ -23,6 +23,7 @@ struct Branch {
     double mBlend = 1.0;
     Region mRegion = Region::Bronchus;
     bool mSegmental = false;
+    bool mStub = false;  // a subsegmental stub at a segment's end
     bool mRings = false;
     std::string mArea;
     double mStartDepth = 0.0;  // path length from the entry it is reached from, at mStart

@@ -136,6 +136,9 @@ std::string modelDefinitionXml(const AirwayTree& tree, const ModelFiles& files, 
         x << "      <property id_name=\"specular\" float=\"" << number(look.mSpecular) << "\"/>\n";
         x << "      <property id_name=\"roughness\" float=\"" << number(look.mRoughness) << "\"/>\n";
         x << "      <property id_name=\"salivaFilmAmount\" float=\"" << number(look.mSaliva) << "\"/>\n";
+        // The colour property a second time, as a texture: the vessel map multiplied into the colour above.
+        if (!files.mVesselMap.empty())
+            x << "      <property id_name=\"color\" texture=\"" << escaped(files.mVesselMap) << "\"/>\n";
         for (const TissueZones& z : zones)
             if (z.mMaterial == look.mName)
                 x << "      <property id_name=\"zone_squishiness\" texture=\"" << escaped(z.mImage) << "\"/>\n";

@@ -13,6 +13,7 @@ struct ModelFiles {
     std::string mModelName;      // root attribute `name`
     std::string mVisualMesh;     // file names as the resource system finds them
     std::string mCollisionMesh;
+    std::string mVesselMap;      // colour map of the vessel network, empty for none
 };
 
 // Area spheres of the model: one per named branch orifice plus the anchored spheres of the parameter file.

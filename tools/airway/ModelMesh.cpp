@@ -1,7 +1,9 @@
 #include "ModelMesh.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numeric>
 
 #include "AirwayField.h"
 #include "AirwayPoses.h"
@@ -15,6 +17,52 @@ constexpr float kDepthPerTexture = 400.0f;
 int subMeshOf(Region region)
 {
     return static_cast<int>(region);
+}
+
+// Position of each branch in a depth-first walk of the tree: a branch's descendants follow it directly.
+std::vector<int> depthFirstRanks(const AirwayTree& tree)
+{
+    std::vector<int> rank(tree.mBranches.size(), 0);
+    int next = 0;
+    auto walk = [&](int id, auto&& self) -> void {
+        rank[id] = next++;
+        for (const Branch& b : tree.mBranches)
+            if (b.mParent == id)
+                self(b.mId, self);
+    };
+    for (const Branch& b : tree.mBranches)
+        if (b.mParent < 0)
+            walk(b.mId, walk);
+    return rank;
+}
+
+// Orders a sub-mesh's vertices along the centre line, branch after branch in depth-first order and along each
+// branch from its start, so that a local dent of the wall touches few of the deformer's 1024-vertex upload
+// blocks. `branchOf[v]` and `depthOf[v]` give each vertex's nearest branch rank and its depth along it.
+void orderAlongCentreLine(SubMeshData& sub, const std::vector<int>& branchOf, const std::vector<float>& depthOf)
+{
+    std::vector<std::uint32_t> order(sub.mPositions.size());
+    std::iota(order.begin(), order.end(), 0u);
+    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return branchOf[a] != branchOf[b] ? branchOf[a] < branchOf[b] : depthOf[a] < depthOf[b];
+    });
+    auto permute = [&](auto& values) {
+        if (values.empty())
+            return;
+        auto old = values;
+        for (std::size_t i = 0; i < order.size(); ++i)
+            values[i] = old[order[i]];
+    };
+    permute(sub.mPositions);
+    permute(sub.mNormals);
+    permute(sub.mTexCoords);
+    for (auto& offsets : sub.mPoseOffsets)
+        permute(offsets);
+    std::vector<std::uint32_t> newIndex(order.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        newIndex[order[i]] = static_cast<std::uint32_t>(i);
+    for (std::uint32_t& index : sub.mIndices)
+        index = newIndex[index];
 }
 
 }  // namespace
@@ -52,7 +100,9 @@ Eigen::Vector2f airwayTexCoord(const AirwayTree& tree, const Branch& b, const Ei
         front = Eigen::Vector3d::UnitY() - d * d.y();
     const double facing = radial.norm() > 1e-9 ? radial.normalized().dot(front.normalized()) : 0.0;
     const double depth = b.mStartDepth + b.length() * t;
-    return Eigen::Vector2f(static_cast<float>(0.5 + 0.5 * facing), static_cast<float>(depth) / kDepthPerTexture);
+    // Linear in the angle from the front, so surface detail keeps its proportions all the way round.
+    const double fromFront = std::acos(std::clamp(facing, -1.0, 1.0)) / M_PI;
+    return Eigen::Vector2f(static_cast<float>(1.0 - fromFront), static_cast<float>(depth) / kDepthPerTexture);
 }
 
 ModelMesh buildModelMesh(const SurfaceMesh& wall, const AirwayTree& tree, bool withPoses)
@@ -66,6 +116,9 @@ ModelMesh buildModelMesh(const SurfaceMesh& wall, const AirwayTree& tree, bool w
     model.mSubMeshes.resize(subMeshNames().size());
     std::vector<std::vector<std::uint32_t>> remap(model.mSubMeshes.size(),
                                                   std::vector<std::uint32_t>(vertexCount, UINT32_MAX));
+    const std::vector<int> ranks = depthFirstRanks(tree);
+    std::vector<std::vector<int>> branchOf(model.mSubMeshes.size());
+    std::vector<std::vector<float>> depthOf(model.mSubMeshes.size());
     for (std::size_t i = 0; i < model.mSubMeshes.size(); ++i)
         model.mSubMeshes[i].mName = subMeshNames()[i];
 
@@ -83,6 +136,9 @@ ModelMesh buildModelMesh(const SurfaceMesh& wall, const AirwayTree& tree, bool w
                 sub.mPositions.push_back(wall.mPositions[v]);
                 sub.mNormals.push_back(wall.mNormals[v]);
                 sub.mTexCoords.push_back(airwayTexCoord(tree, *nearest[v], wall.mPositions[v]));
+                branchOf[s].push_back(ranks[nearest[v]->mId]);
+                depthOf[s].push_back(static_cast<float>(nearest[v]->parameterOf(wall.mPositions[v].cast<double>()) *
+                                                        nearest[v]->length()));
                 if (withPoses) {
                     const auto offsets =
                         poseOffsets(tree, *nearest[v], wall.mPositions[v].cast<double>(), wall.mNormals[v].cast<double>());
@@ -93,6 +149,8 @@ ModelMesh buildModelMesh(const SurfaceMesh& wall, const AirwayTree& tree, bool w
             sub.mIndices.push_back(local);
         }
     }
+    for (std::size_t s = 0; s < model.mSubMeshes.size(); ++s)
+        orderAlongCentreLine(model.mSubMeshes[s], branchOf[s], depthOf[s]);
     return model;
 }
 

@@ -28,12 +28,15 @@ struct ModelMesh {
 // Sub-mesh names by region: the upper airway, the trachea, the bronchi.
 const std::array<std::string, 3>& subMeshNames();
 
-// Texture coordinates: u runs from the back wall (0) to the front (1) around the nearest branch, without a
-// seam; v is the path length from the entry / 400 mm, so one zone image spans the whole airway.
+// Texture coordinates: u runs from the back wall (0) to the front (1) around the nearest branch, in proportion
+// to the angle and without a seam (both sides share it); v is the path length from the entry / 400 mm, so one
+// zone image spans the whole airway.
 Eigen::Vector2f airwayTexCoord(const AirwayTree& tree, const Branch& nearest, const Eigen::Vector3f& p);
 
 const Branch& nearestBranch(const AirwayTree& tree, const Eigen::Vector3f& p);
 
+// Splits the wall by tissue. Each sub-mesh's vertices run along the centre line (branch by branch, depth first,
+// each branch from its start), so a local dent touches few of the deformer's 1024-vertex upload blocks.
 ModelMesh buildModelMesh(const SurfaceMesh& wall, const AirwayTree& tree, bool withPoses);
 
 }  // namespace zemora::airway

@@ -1,6 +1,6 @@
 #include "ZoneImages.h"
 
-#include <FreeImage.h>
+#include "SurfaceTextures.h"
 
 namespace zemora::airway {
 
@@ -31,33 +31,24 @@ unsigned zoneColourAt(const TissueZones& zones, const AirwayTree& tree, double u
         const double firmFrom = larynx ? (larynx->mStartDepth + larynx->length() * 0.5) / kDepthPerTexture : 1.0;
         return v >= firmFrom ? zones.mZones[1].mColour : zones.mZones[0].mColour;
     }
+    // The membranous wall: the back 108 degrees, where the cartilage rings leave off.
     if (zones.mMaterial == "Trachea")
-        return u < 0.2 ? zones.mZones[1].mColour : zones.mZones[0].mColour;
+        return u < 0.3 ? zones.mZones[1].mColour : zones.mZones[0].mColour;
     return zones.mZones.front().mColour;
 }
 
 bool writeZoneImage(const TissueZones& zones, const AirwayTree& tree, const std::string& path, std::string& error)
 {
-    FIBITMAP* image = FreeImage_Allocate(kImageSize, kImageSize, 24);
-    if (!image) {
-        error = "cannot allocate the zone image";
-        return false;
-    }
-    for (int y = 0; y < kImageSize; ++y) {
-        // FreeImage stores the bottom row first; texture v = 0 is the top row of the file.
-        BYTE* row = FreeImage_GetScanLine(image, kImageSize - 1 - y);
+    SurfaceImage image{kImageSize, kImageSize, std::vector<unsigned char>(kImageSize * kImageSize * 3)};
+    for (int y = 0; y < kImageSize; ++y)
         for (int x = 0; x < kImageSize; ++x) {
             const unsigned colour = zoneColourAt(zones, tree, (x + 0.5) / kImageSize, (y + 0.5) / kImageSize);
-            row[x * 3 + FI_RGBA_RED] = static_cast<BYTE>(colour >> 16);
-            row[x * 3 + FI_RGBA_GREEN] = static_cast<BYTE>(colour >> 8);
-            row[x * 3 + FI_RGBA_BLUE] = static_cast<BYTE>(colour);
+            unsigned char* rgb = &image.mRgb[(y * kImageSize + x) * 3];
+            rgb[0] = static_cast<unsigned char>(colour >> 16);
+            rgb[1] = static_cast<unsigned char>(colour >> 8);
+            rgb[2] = static_cast<unsigned char>(colour);
         }
-    }
-    const bool saved = FreeImage_Save(FIF_PNG, image, path.c_str(), PNG_DEFAULT);
-    FreeImage_Unload(image);
-    if (!saved)
-        error = path + ": cannot be written";
-    return saved;
+    return writePng(image, path, error);
 }
 
 }  // namespace zemora::airway

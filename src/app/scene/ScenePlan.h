@@ -33,7 +33,7 @@ PropertyEffect propertyEffect(const MaterialProperty& property);
 // Which entity of a mesh gets tissue caches, in order, and how.
 struct CacheRequest {
     bool collisionEntity = false;  // otherwise the visible entity
-    bool withDefinitions = false;  // the model's sub-mesh definitions apply
+    bool withDefinitions = false;  // the sub-mesh definitions apply (their pose names reach both entities)
     bool collidableAllowed = false;
 };
 std::vector<CacheRequest> cacheRequests(bool hasCollisionEntity, bool collisionIsVisible);

@@ -106,14 +106,16 @@ int LessonScene::fillTissueWorld(TissueWorld& world, double scopeRadius, TissueB
                 std::array<std::string, 3> poseNames;
                 std::string material = shortName(mesh.getSubMesh(i)->getMaterialName());
                 source.enabled = false;
-                if (request.withDefinitions) {
-                    for (const SubMeshBinding& sub : binding.subMeshes) {
-                        if (sub.entry->index != i)
-                            continue;
-                        material = sub.entry->material;
-                        poseNames = sub.poseNames;
-                        source.enabled = true;
-                    }
+                for (const SubMeshBinding& sub : binding.subMeshes) {
+                    if (sub.entry->index != i)
+                        continue;
+                    // Both entities read the poses of the sub-mesh's entry: a collision mesh that carries poses
+                    // of those names moves with the visible wall, so the tube meets the walls the camera shows.
+                    poseNames = sub.poseNames;
+                    if (!request.withDefinitions)
+                        continue;
+                    material = sub.entry->material;
+                    source.enabled = true;
                 }
                 source.material = modelMaterialName(model.name, material);
                 source.area = findSquishArea(model, material);

@@ -1,5 +1,5 @@
 #version 120
-// Wet mucosa lit by the scope's light: diffuse tissue colour with a faint vessel pattern, a broad specular lobe
+// Wet mucosa lit by the scope's light: diffuse tissue colour (its vessels come with the colour map), a broad specular lobe
 // from the tissue and a sharp one from the saliva film on top of it, brighter at grazing angles. Every material
 // property of the model definitions arrives as the uniform of its name; the five maps are sampled only while
 // their switch is on, so blank texture units cost nothing and read nothing.
@@ -32,13 +32,6 @@ uniform vec4 ambient;
 varying vec3 vObjectPosition;
 varying vec3 vNormal;
 varying vec2 vUv;
-
-float vesselPattern(vec3 p)
-{
-    float a = sin(p.x * 1.7 + sin(p.y * 0.9) * 2.0) * sin(p.z * 1.3 + p.y * 0.4);
-    float b = sin(p.y * 2.3 + sin(p.z * 1.1) * 1.5) * sin(p.x * 0.8 - p.z * 0.6);
-    return smoothstep(0.90, 1.0, a) + 0.6 * smoothstep(0.93, 1.0, b);
-}
 
 // The tangent frame from the screen-space change of position and texture coordinates, so normal maps need no
 // tangents in the mesh. Without usable texture coordinates the vertex normal stays.
@@ -78,7 +71,7 @@ void main()
     vec4 base = color;
     if (colorMapOn > 0.5)
         base *= texture2D(colorMap, vUv);
-    vec3 tissue = base.rgb * (vec3(1.0) - 0.3 * vesselPattern(vObjectPosition) * vec3(0.15, 1.0, 0.9));
+    vec3 tissue = base.rgb;
     vec3 highlight = specular.rgb * specularIntensity;
     if (specularMapOn > 0.5)
         highlight *= texture2D(specularMap, vUv).rgb;

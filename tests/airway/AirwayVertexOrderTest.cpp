@@ -1,0 +1,103 @@
+// The order of the visual mesh's vertices: grouped along the centre line for the deformer's upload blocks, with
+// the triangles, normals, texture coordinates and pose offsets following the vertices they belong to.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "AirwayPoses.h"
+#include "GeneratedAirway.h"
+
+namespace zemora::airway::test {
+namespace {
+
+constexpr std::size_t kBlock = 1024;  // vertices per upload block of the deformer
+
+using Corner = std::array<float, 3>;
+
+Corner cornerOf(const Eigen::Vector3f& p)
+{
+    return {p.x(), p.y(), p.z()};
+}
+
+const ModelMesh& visualModel()
+{
+    static const ModelMesh model =
+        buildModelMesh(generatedAirway().mResult.mVisual, generatedAirway().mResult.mTree, true);
+    return model;
+}
+
+TEST(AirwayVertexOrder, LocalDentsTouchFewUploadBlocks)
+{
+    // A dent: the 1000 vertices nearest to a wall vertex, as a pressing tube would move them.
+    std::vector<std::size_t> blocksTouched;
+    for (const SubMeshData& sub : visualModel().mSubMeshes) {
+        ASSERT_GT(sub.mPositions.size(), 10 * kBlock) << sub.mName;
+        for (std::size_t seed = 17; seed < sub.mPositions.size(); seed += sub.mPositions.size() / 40) {
+            std::vector<std::pair<float, std::uint32_t>> byDistance;
+            for (std::uint32_t v = 0; v < sub.mPositions.size(); ++v)
+                byDistance.emplace_back((sub.mPositions[v] - sub.mPositions[seed]).squaredNorm(), v);
+            std::nth_element(byDistance.begin(), byDistance.begin() + 1000, byDistance.end());
+            std::set<std::size_t> blocks;
+            for (std::size_t i = 0; i < 1000; ++i)
+                blocks.insert(byDistance[i].second / kBlock);
+            blocksTouched.push_back(blocks.size());
+        }
+    }
+    std::sort(blocksTouched.begin(), blocksTouched.end());
+    const std::size_t median = blocksTouched[blocksTouched.size() / 2];
+    const std::size_t ninetieth = blocksTouched[blocksTouched.size() * 9 / 10];
+    std::printf("dent of 1000 vertices: median %zu, 90th percentile %zu, largest %zu upload blocks\n", median,
+                ninetieth, blocksTouched.back());
+    // A round patch as large as a block overlaps about four blocks of any fixed tiling; in the narrower branches a
+    // dent wraps the whole ring and touches two.
+    EXPECT_LE(median, 4u);
+    EXPECT_LE(ninetieth, 6u);
+}
+
+TEST(AirwayVertexOrder, TrianglesNormalsTexturesAndPosesFollowTheirVertices)
+{
+    const GeneratedAirway& airway = generatedAirway();
+    const SurfaceMesh& wall = airway.mResult.mVisual;
+    const AirwayTree& tree = airway.mResult.mTree;
+    // The wall's triangles by their corner positions in winding order, starting at the smallest corner.
+    auto key = [](Corner a, Corner b, Corner c) {
+        while (!(a <= b && a <= c)) {
+            std::swap(a, b);
+            std::swap(b, c);
+        }
+        return std::array<Corner, 3>{a, b, c};
+    };
+    std::set<std::array<Corner, 3>> wallTriangles;
+    std::map<Corner, Eigen::Vector3f> wallNormals;
+    for (std::size_t i = 0; i < wall.mIndices.size(); i += 3)
+        wallTriangles.insert(key(cornerOf(wall.mPositions[wall.mIndices[i]]),
+                                 cornerOf(wall.mPositions[wall.mIndices[i + 1]]),
+                                 cornerOf(wall.mPositions[wall.mIndices[i + 2]])));
+    for (std::size_t v = 0; v < wall.mPositions.size(); ++v)
+        wallNormals[cornerOf(wall.mPositions[v])] = wall.mNormals[v];
+
+    std::size_t triangles = 0;
+    for (const SubMeshData& sub : visualModel().mSubMeshes) {
+        for (std::size_t i = 0; i < sub.mIndices.size(); i += 3, ++triangles)
+            ASSERT_TRUE(wallTriangles.count(key(cornerOf(sub.mPositions[sub.mIndices[i]]),
+                                                cornerOf(sub.mPositions[sub.mIndices[i + 1]]),
+                                                cornerOf(sub.mPositions[sub.mIndices[i + 2]]))))
+                << sub.mName << " triangle " << i / 3 << " is not a wall triangle";
+        for (std::size_t v = 0; v < sub.mPositions.size(); v += 97) {
+            const Eigen::Vector3f& p = sub.mPositions[v];
+            ASSERT_TRUE(sub.mNormals[v].isApprox(wallNormals.at(cornerOf(p)))) << sub.mName << " vertex " << v;
+            const Branch& nearest = nearestBranch(tree, p);
+            EXPECT_TRUE(sub.mTexCoords[v].isApprox(airwayTexCoord(tree, nearest, p))) << sub.mName << " vertex " << v;
+            const auto offsets = poseOffsets(tree, nearest, p.cast<double>(), sub.mNormals[v].cast<double>());
+            for (int c = 0; c < PoseChannelCount; ++c)
+                EXPECT_LT((sub.mPoseOffsets[c][v] - offsets[c].cast<float>()).norm(), 1e-4f)
+                    << sub.mName << " vertex " << v << " channel " << c;
+        }
+    }
+    EXPECT_EQ(triangles, wall.triangleCount());
+}
+
+}  // namespace
+}  // namespace zemora::airway::test
