@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test; tests that need a window run on a virtual X display.
+# Builds everything and runs every test; tests that need a window run on a virtual X display. Tests labelled
+# "long" (minutes-long demonstrations) run only when asked for: cd build && xvfb-run -a ctest -L long.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/build.sh
@@ -7,4 +8,4 @@ mkdir -p build/mesa-cache
 export MESA_SHADER_CACHE_DIR="$PWD/build/mesa-cache"
 cd build
 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
-  ctest --output-on-failure --parallel "$(nproc)" "$@"
+  ctest --output-on-failure --parallel "$(nproc)" --label-exclude long "$@"

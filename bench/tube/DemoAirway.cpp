@@ -1,6 +1,7 @@
 #include "DemoAirway.h"
 
 #include "HeadlessOgre.h"
+#include "content/LessonDefinition.h"
 #include "content/PhysiologyChannels.h"
 #include "content/SceneDefinition.h"
 #include "sim/tissue/ogre/OgreSubMeshReader.h"
@@ -28,7 +29,7 @@ bool readMesh(const std::string& path, std::vector<MeshGeometry>& out, std::stri
 DemoAirway loadDemoAirway(const std::string& stage)
 {
     DemoAirway airway;
-    SceneDefinition scene;
+    SceneDefinition& scene = airway.scene;
     scene.models.resize(1);
     scene.models[0].file = "airway.xml";
     if (!loadModelDefinition(scene, 0, defaultChannels(), stage + "/media/models/") || scene.entryPoints.empty()) {
@@ -39,6 +40,10 @@ DemoAirway loadDemoAirway(const std::string& stage)
     const std::string collision = mesh.physics.empty() ? mesh.file : mesh.physics;
     if (!readMesh(stage + "/media/meshes/General/" + collision, airway.subMeshes, airway.error))
         return airway;
+    if (!loadScopeDefinition(airway.scope, stage + "/media/scopes/", "standard_5mm.xml", ScopeViewSettings{})) {
+        airway.error = "the standard scope cannot be read from " + stage + "/media/scopes/";
+        return airway;
+    }
     const EntryPoint& mouth = scene.entryPoints[0];
     airway.entryPosition = {mouth.tipPosition.x, mouth.tipPosition.y, mouth.tipPosition.z};
     airway.entryOrientation = {mouth.orientation.w, mouth.orientation.x, mouth.orientation.y, mouth.orientation.z};
