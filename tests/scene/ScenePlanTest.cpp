@@ -53,35 +53,6 @@ TEST(ScenePlan, MaterialParentsAreTheModelsThenTheGlobalThenTheTissueBase)
     EXPECT_EQ(materialParentCandidates("Airway", ""), std::vector<std::string>{kTissueBaseMaterial});
 }
 
-TEST(ScenePlan, PropertyEffects)
-{
-    const auto property = [](const char* name, MaterialPropertyType type, const char* text = "") {
-        MaterialProperty p;
-        p.name = name;
-        p.type = type;
-        p.text = text;
-        return p;
-    };
-    const struct {
-        MaterialProperty property;
-        PropertyEffect effect;
-    } cases[] = {
-        {property("color", MaterialPropertyType::Vector), PropertyEffect::ShaderVector},
-        {property("color", MaterialPropertyType::Texture, "mucosa.png"), PropertyEffect::TextureUnit},
-        {property("specular", MaterialPropertyType::Float), PropertyEffect::ShaderFloat},
-        {property("roughness", MaterialPropertyType::Float), PropertyEffect::ShaderFloat},
-        {property("salivaFilmAmount", MaterialPropertyType::Float), PropertyEffect::ShaderFloat},
-        {property("normal", MaterialPropertyType::Texture, "n.png"), PropertyEffect::TextureUnit},
-        {property("normal", MaterialPropertyType::Texture, ""), PropertyEffect::None},
-        {property("ambient_occlusion", MaterialPropertyType::VertexData, "ao"), PropertyEffect::None},
-        {property("zone_squishiness", MaterialPropertyType::Texture, "zones.png"), PropertyEffect::None},
-        {property("Roughness", MaterialPropertyType::Float), PropertyEffect::Unknown},  // names are exact
-        {property("glow", MaterialPropertyType::Float), PropertyEffect::Unknown},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(propertyEffect(c.property), c.effect) << c.property.name;
-}
-
 TEST(ScenePlan, CacheRequestsFollowTheCollisionEntity)
 {
     EXPECT_TRUE(cacheRequests(false, false).empty());

@@ -19,27 +19,6 @@ std::vector<std::string> materialParentCandidates(const std::string& modelName, 
     return names;
 }
 
-PropertyEffect propertyEffect(const MaterialProperty& property)
-{
-    static const char* const kShaderNames[] = {"color",          "specular",       "normal",
-                                               "roughness",      "fresnel",        "specularIntensity",
-                                               "fakeAmbientSSS", "salivaFilmAmount", "fluid",
-                                               "ambient_occlusion", "transparency", "metal"};
-    if (property.name == "zone_squishiness")
-        return PropertyEffect::None;
-    const bool known = std::any_of(std::begin(kShaderNames), std::end(kShaderNames),
-                                   [&](const char* name) { return property.name == name; });
-    if (!known)
-        return PropertyEffect::Unknown;
-    switch (property.type) {
-    case MaterialPropertyType::Float: return PropertyEffect::ShaderFloat;
-    case MaterialPropertyType::Vector: return PropertyEffect::ShaderVector;
-    case MaterialPropertyType::Texture:
-    case MaterialPropertyType::ImageMap: return property.text.empty() ? PropertyEffect::None : PropertyEffect::TextureUnit;
-    default: return PropertyEffect::None;
-    }
-}
-
 std::vector<CacheRequest> cacheRequests(bool hasCollisionEntity, bool collisionIsVisible)
 {
     if (!hasCollisionEntity)

@@ -19,17 +19,6 @@ extern const char* const kTissueBaseMaterial;
 // `parent`, the global material of that name, then the tissue base material.
 std::vector<std::string> materialParentCandidates(const std::string& modelName, const std::string& parent);
 
-enum class PropertyEffect {
-    ShaderFloat,   // a named float constant of the shader
-    ShaderVector,  // a named four-float constant of the shader
-    TextureUnit,   // the pass's texture unit of the property's name shows the named texture
-    None,          // understood, but nothing for the material (soft tissue reads it)
-    Unknown,       // logged as not handled
-};
-
-// Names are compared exactly: "Roughness" is unknown.
-PropertyEffect propertyEffect(const MaterialProperty& property);
-
 // Which entity of a mesh gets tissue caches, in order, and how.
 struct CacheRequest {
     bool collisionEntity = false;  // otherwise the visible entity
