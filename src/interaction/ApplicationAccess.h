@@ -13,6 +13,7 @@ class SceneNode;
 namespace zemora {
 
 class ControlHost;
+class Translator;
 
 class ApplicationAccess {
 public:
@@ -30,6 +31,8 @@ public:
     virtual std::string lessonName() const = 0;
     // The program's five-component version, "2.1.2.220923".
     virtual std::string versionText() const = 0;
+    // The texts' translator; null until a language is loaded: texts are shown as written.
+    virtual const Translator* translator() const { return nullptr; }
 
     // The hardware-mode flag kept for the whole run; null: the frame listener keeps its own, which starts in
     // hardware mode with every scene.

@@ -5,6 +5,7 @@
 #include "interaction/ApplicationAccess.h"
 #include "interaction/CeguiWindows.h"
 #include "interaction/EventCodes.h"
+#include "interaction/FooterText.h"
 #include "interaction/GuiWindows.h"
 #include "interaction/InputDevices.h"
 #include "interaction/LessonState.h"
@@ -214,7 +215,9 @@ bool VelmorFrameListener::frameEnded(const Ogre::FrameEvent& frame)
 
 void VelmorFrameListener::updateFooterVersion()
 {
-    const std::string text = "Version " + mApp.versionText() + handsetVersionText();
+    ContentServices services;
+    services.translator = mApp.translator();
+    const std::string text = footerVersionText(services, mApp.versionText(), handsetVersionText());
     if (text == mFooterText)
         return;
     mFooterText = text;
