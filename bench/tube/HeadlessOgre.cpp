@@ -1,28 +1,11 @@
 #include "HeadlessOgre.h"
 
-#include <OGRE/OgreDefaultHardwareBufferManager.h>
-#include <OGRE/OgreLogManager.h>
 #include <OGRE/OgreMeshManager.h>
 #include <OGRE/OgreMeshSerializer.h>
-#include <OGRE/OgreRoot.h>
 
 #include <fstream>
 
 namespace zemora {
-
-HeadlessOgre::HeadlessOgre()
-{
-    mLogs = std::make_unique<Ogre::LogManager>();
-    mLogs->createLog("bench-demo-airway.log", true, false, true);
-    mRoot = std::make_unique<Ogre::Root>("", "", "");
-    mBuffers = std::make_unique<Ogre::DefaultHardwareBufferManager>();
-}
-
-HeadlessOgre::~HeadlessOgre()
-{
-    // Meshes hold buffers of the buffer manager: they go first.
-    Ogre::MeshManager::getSingleton().removeAll();
-}
 
 Ogre::MeshPtr HeadlessOgre::importMesh(const std::string& path, const std::string& name, std::string& error)
 {
