@@ -1,5 +1,6 @@
 // Scope camera cost per frame on a synthetic bifurcation held in a tissue cache: the spring alone, the spring
-// with the wall safety on the open lumen, and with the tip pressed against the wall (push-out and ray tries).
+// with the wall safety on the open lumen, and with the tip pressed against the wall (push-out and ray tries); and
+// the scope's brightness control, which casts its rays once per scope view.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "interaction/camera/ScopeCamera.h"
+#include "interaction/camera/ScopeExposure.h"
 #include "interaction/camera/TissueWallProbe.h"
 #include "sim/SyntheticAirways.h"
 #include "sim/tissue/TissueWorld.h"
@@ -49,6 +51,22 @@ double microsecondsPerUpdate(const WallProbe* walls, double offAxis)
     return times[times.size() / 2];
 }
 
+// Median microseconds per brightness measurement along the same walk down the parent pipe.
+double microsecondsPerExposure(const WallProbe& walls)
+{
+    ScopeExposure exposure{ScopeLamp{}};  // the lamp changes the figures, not the work
+    std::vector<double> times;
+    for (int frame = 0; frame < 2000; ++frame) {
+        const double z = -5.0 - 20.0 * (0.5 - 0.5 * std::cos(frame * 0.01));
+        const Vec3d position{0.3 * std::sin(frame * 0.2), 0.0, z};
+        const auto start = Clock::now();
+        exposure.update(walls, position, {0.0, 0.0, -1.0}, 1.0, 1.0 / 60.0);
+        times.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
 } // namespace
 
 int main()
@@ -64,5 +82,6 @@ int main()
     std::printf("scope_camera_spring_us: %.3f us\n", microsecondsPerUpdate(nullptr, 0.0));
     std::printf("scope_camera_open_lumen_us: %.3f us\n", microsecondsPerUpdate(&probe, 0.0));
     std::printf("scope_camera_at_wall_us: %.3f us\n", microsecondsPerUpdate(&probe, 7.5));
+    std::printf("scope_exposure_us: %.3f us\n", microsecondsPerExposure(probe));
     return 0;
 }

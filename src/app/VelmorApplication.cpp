@@ -510,7 +510,7 @@ SessionSetup VelmorApplication::sessionSetup()
     return s;
 }
 
-void VelmorApplication::beforeView(bool scopeView)
+void VelmorApplication::beforeView(bool scopeView, bool throughScope)
 {
     if (!mFrameListener || !mSetupInfo)
         return;
@@ -522,11 +522,15 @@ void VelmorApplication::beforeView(bool scopeView)
     ScopeLights* lights = mFrameListener->scopeLights();
     if (!lights || !mScopeCamera)
         return;
+    lights->setSpotlightsShown(!throughScope);
     // The scope's light sits on the scope camera while the scope is in the patient; otherwise it lights the
     // tip from just ahead, as seen from outside.
     const bool insideView = scopeView && mFrameListener->scopeControl().scopeInserted();
     const Ogre::Vector3 camera = mScopeCamera->getDerivedPosition();
     const Ogre::Vector3 direction = mScopeCamera->getDerivedDirection();
+    if (scopeView)
+        lights->measureExposure({camera.x, camera.y, camera.z}, {direction.x, direction.y, direction.z},
+                                0.5 * mScopeCamera->getFOVy().valueRadians());
     const TipPose& tip = mFrameListener->tipPose();
     const Quatd orientation{tip[3], tip[4], tip[5], tip[6]};
     lights->place(insideView, {camera.x, camera.y, camera.z}, {direction.x, direction.y, direction.z},
@@ -550,6 +554,13 @@ void VelmorApplication::restrictMainScenePass(bool overlayShown, bool scopeMode)
         mMainPassFilter->setFirstQueue(engineRenderQueue(mainScenePassFirstQueue(overlayShown, scopeMode)));
 }
 
+void VelmorApplication::scopeViewOverlayChanged(bool overlayVisible, bool scopeView)
+{
+    restrictMainScenePass(overlayVisible, scopeView);
+    if (mViewListener)
+        mViewListener->setMainViewThroughScope(scopeView);
+}
+
 void VelmorApplication::createScopeView()
 {
     mScopeCamera->setNearClipDistance(0.01f);
@@ -569,7 +580,11 @@ void VelmorApplication::createScopeView()
     mScopeTarget = texture->getBuffer()->getRenderTarget();
     mScopeTarget->addViewport(mScopeCamera)->setBackgroundColour(Ogre::ColourValue::Black);
     mViewListener = std::make_unique<ViewLightingListener>(*mSceneManager, *mScopeTarget);
-    mViewListener->setBeforeView([this](bool scopeView) { beforeView(scopeView); });
+    mViewListener->setBeforeView([this](bool scopeView, bool throughScope) { beforeView(scopeView, throughScope); });
+    mViewListener->setScopeExposure([this] {
+        const ScopeLights* lights = mFrameListener ? mFrameListener->scopeLights() : nullptr;
+        return lights ? lights->exposure() : 1.0;
+    });
     mWindow->addListener(mViewListener.get());
     mScopeTarget->addListener(mViewListener.get());
     setScopeWorkspaceEnabled(false);

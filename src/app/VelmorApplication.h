@@ -102,10 +102,8 @@ public:
     // Limits the main view's scene pass while the scope view overlay covers the window (overlays only) or the
     // scope camera is in use; does nothing without a scene.
     void restrictMainScenePass(bool overlayShown, bool scopeMode);
-    void scopeViewOverlayChanged(bool overlayVisible, bool scopeView) override
-    {
-        restrictMainScenePass(overlayVisible, scopeView);
-    }
+    // Also tells the view lighting whether the main view looks through the scope.
+    void scopeViewOverlayChanged(bool overlayVisible, bool scopeView) override;
     std::string userName() const override { return mUserName; }
     std::string lessonFilePath() const override { return getLessonFilePath(); }
     std::string lessonName() const override { return getLessonName(); }
@@ -129,6 +127,7 @@ public:
     VelmorFrameListener* frameListener() const { return mFrameListener; }
     int scenesDestroyed() const { return mScenesDestroyed; }
     Ogre::RenderTexture* scopeTarget() const { return mScopeTarget; }
+    ViewLightingListener* viewLighting() const { return mViewListener.get(); }
     SoundDevice* soundDevice() const { return mSoundDevice.get(); }
     const std::string& meshQualityFolder() const { return mMeshQualityFolder; }
     const std::string& textureQualityFolder() const { return mTextureQualityFolder; }
@@ -155,8 +154,8 @@ private:
     void loadUsers();
     // The application's part of a lesson session: scene, sound, user, event queue, entry point and areas.
     SessionSetup sessionSetup();
-    // Before each view renders: the scope light and the tube's debug view follow the view.
-    void beforeView(bool scopeView);
+    // Before each view renders: the scope light, the lesson's spotlights and the tube's debug view follow the view.
+    void beforeView(bool scopeView, bool throughScope);
 
     bool mQuit = false;
     int mLessonKind = 0;

@@ -87,6 +87,7 @@ void VelmorFrameListener::beginCameraSession()
     mScopeLights->create(lesson->spotlights);
     const TissueWorld* tissue = mLesson.lessonTissue();
     mWallProbe = tissue && tissue->entityCount() > 0 ? std::make_unique<TissueWallProbe>(*tissue) : nullptr;
+    mScopeLights->setWalls(mWallProbe.get());
     const CameraSettings settings = cameraSettingsFrom(*lesson, config);
     const ScopeTip tip = scopeTip();
     mCameraRig->beginSession(settings, mWallProbe.get());

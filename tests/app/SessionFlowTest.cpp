@@ -4,6 +4,7 @@
 #include "app/NamedNodes.h"
 #include "app/SetupInfo.h"
 #include "app/VelmorApplication.h"
+#include "app/ViewLightingListener.h"
 #include "interaction/EventCodes.h"
 #include "interaction/VelmorFrameListener.h"
 #include "platform/DataFolders.h"
@@ -61,6 +62,7 @@ public:
             threadNameInSession = currentThreadName();
             scopeActiveInSession = mApp.scopeTarget()->isActive();
             ambientInSession = mApp.sceneManager()->getAmbientLight();
+            mainViewThroughScope = mApp.viewLighting()->mainViewThroughScope();
             scopeSize = {mApp.scopeTarget()->getWidth(), mApp.scopeTarget()->getHeight()};
             listener->postEvent(listener->makeActionEvent("SNAPSHOT", kSourceUser));
             mStopAt = mFrames + 3;
@@ -79,6 +81,7 @@ public:
     bool scopeActiveInSession = false;
     bool scopeActiveAfterRestart = true;
     Ogre::ColourValue ambientInSession;
+    bool mainViewThroughScope = false;
     std::pair<unsigned, unsigned> scopeSize;
     size_t namedNodesAfterRestart = 0;
     int volumeBeforeStep = -1;
@@ -166,7 +169,7 @@ TEST(SessionFlow, LoadStartsTheSessionAndSnapshotsGoToTheUserFolder)
         EXPECT_EQ(driver.scopeSize, std::make_pair(730u, 694u));
         EXPECT_EQ(app.scopeTarget(), nullptr) << "released with the scene";
         // Render textures update before the window, so the main view's lighting is the one left after a frame.
-        EXPECT_EQ(driver.ambientInSession, Ogre::ColourValue(0.35f, 0.35f, 0.35f, 1.0f));
+        EXPECT_EQ(driver.ambientInSession, ViewLightingListener::ambientLight(driver.mainViewThroughScope));
         // The loading bar moved past its first step (0.1) and hid its window when the session started.
         EXPECT_FALSE(loading->isVisible());
         EXPECT_GT(bar->getWidth().d_scale, 0.1f);

@@ -444,6 +444,16 @@ TEST_F(Scene, FlyRigStartsAtTheWithdrawnViewOrTheEntryPoint)
     EXPECT_TRUE(nodes.fly->getOrientation().equals(Ogre::Quaternion::IDENTITY, Ogre::Radian(1e-5f)));
 }
 
+// Every ray meets a wall 2 mm away, square on.
+class SquareWall : public WallProbe {
+public:
+    WallRayHit castRay(const Vec3d&, const Vec3d& direction, double) const override
+    {
+        return {2.0, direction * -1.0};
+    }
+    bool trianglesNear(const Vec3d&, double, std::vector<CollisionTriangle>&) const override { return false; }
+};
+
 TEST_F(Scene, ScopeLightAndSpotlightsAreCreatedOnceAndPlacedPerView)
 {
     ScopeLights lights(sceneManager);
@@ -468,6 +478,37 @@ TEST_F(Scene, ScopeLightAndSpotlightsAreCreatedOnceAndPlacedPerView)
     lights.place(false, {1.0, 2.0, 3.0}, {1.0, 0.0, 0.0}, {5.0, 5.0, 5.0}, {0.0, 0.0, -1.0});
     EXPECT_TRUE(lights.scopeLightNode()->getPosition().positionEquals(Ogre::Vector3(5, 5, 4.7f), 1e-5f));
     EXPECT_FLOAT_EQ(lights.scopeLight()->getShadowNearClipDistance(), 1.3f);
+
+    // The lamp falls off with the square of the distance, and the brightness control works with the same lamp.
+    const Ogre::Light& scope = *lights.scopeLight();
+    const ScopeLamp scopeLamp = ScopeLights::lamp();
+    EXPECT_FLOAT_EQ(scope.getPowerScale(), float(M_PI));
+    EXPECT_FLOAT_EQ(float(scopeLamp.power), scope.getPowerScale());
+    EXPECT_FLOAT_EQ(float(scopeLamp.constant), scope.getAttenuationConstant());
+    EXPECT_FLOAT_EQ(float(scopeLamp.linear), scope.getAttenuationLinear());
+    EXPECT_FLOAT_EQ(float(scopeLamp.quadratic), scope.getAttenuationQuadric());
+    EXPECT_EQ(scope.getAttenuationLinear(), 0.0f);
+    EXPECT_GT(scope.getAttenuationQuadric(), 0.0f);
+    EXPECT_GT(scope.getAttenuationConstant(), 0.0f) << "a wall at the lens stays finite";
+
+    // Views through the scope hide the lesson's spotlights and keep the scope light.
+    lights.setSpotlightsShown(false);
+    EXPECT_FALSE(lamp->isVisible());
+    EXPECT_TRUE(scope.isVisible());
+    lights.setSpotlightsShown(true);
+    EXPECT_TRUE(lamp->isVisible());
+
+    // Without walls the brightness control keeps its gain; with walls its first measurement sets it.
+    lights.measureExposure({0.0, 0.0, 0.0}, {0.0, 0.0, -1.0}, 1.0);
+    EXPECT_EQ(lights.exposure(), 1.0);
+    const SquareWall wall;
+    lights.setWalls(&wall);
+    lights.measureExposure({0.0, 0.0, 0.0}, {0.0, 0.0, -1.0}, 1.0);
+    const ScopeExposure reference(scopeLamp);
+    EXPECT_DOUBLE_EQ(lights.exposure(),
+                     ScopeExposure::gainFor(reference.returnedLight(wall, {0.0, 0.0, 0.0}, {0.0, 0.0, -1.0}, 1.0)));
+    EXPECT_LT(lights.exposure(), 1.0) << "a wall 2 mm away returns more than the target light";
+    lights.setWalls(nullptr);
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 // The material property table on real Ogre materials cloned from the staged tissue base material: every
 // property reaches the shader's constant or texture unit, the maps change the rendered picture as they should
 // (diffuse map tints, a flat normal map changes nothing, a tilted one darkens a wall facing the light),
-// transparency blends, and forms or textures the shader cannot take are logged instead of dropped.
+// transparency blends, and forms or textures the shader cannot take are logged instead of dropped. The shader adds
+// light in linear terms and writes it through a tone curve and the display gamma: the checks on amounts of light
+// undo that curve, and a bright light keeps the tissue's hue instead of clipping it to white.
 #include <gtest/gtest.h>
 
 #include "app/VelmorApplication.h"
@@ -13,6 +15,9 @@
 #include "../platform/TempFolder.h"
 
 #include <Ogre.h>
+
+#include <algorithm>
+#include <cmath>
 
 #include <unistd.h>
 
@@ -81,6 +86,27 @@ struct Rgb {
     int r, g, b;
 };
 
+// The tissue shader's output curve: linear light through a toe (x^2 / (x + 0.03), deep shadows darker), a shoulder
+// that passes light up to 0.6 and bends what is above toward 1, and the display gamma 2.2; as an 8-bit channel.
+constexpr double kGamma = 2.2, kKnee = 0.6, kToe = 0.03;
+
+double displayed(double light)
+{
+    const double toe = light * light / (light + kToe);
+    const double curve = toe <= kKnee ? toe : kKnee + (1.0 - kKnee) * (1.0 - std::exp(-(toe - kKnee) / (1.0 - kKnee)));
+    return 255.0 * std::pow(curve, 1.0 / kGamma);
+}
+
+// The same curve undone: the linear light behind one channel of the picture.
+double linearLight(int channel)
+{
+    const double shown = std::pow(channel / 255.0, kGamma);
+    const double toe = shown <= kKnee
+                           ? shown
+                           : kKnee - (1.0 - kKnee) * std::log(std::max(1e-6, 1.0 - (shown - kKnee) / (1.0 - kKnee)));
+    return 0.5 * (toe + std::sqrt(toe * toe + 4.0 * kToe * toe));
+}
+
 class MaterialPropertiesWindow : public ::testing::Test {
 protected:
     void SetUp() override
@@ -132,10 +158,11 @@ protected:
         Ogre::MeshManager::getSingleton().remove("PropsTest/Plane", Ogre::RGN_DEFAULT);
     }
 
-    // The centre pixel of the wall drawn with `material`.
-    Rgb render(const std::string& material)
+    // The centre pixel of the wall drawn with `material`, lit with `power` times white.
+    Rgb render(const std::string& material, float power = 1.0f)
     {
         mWall->setMaterialName(material);
+        mLight->setDiffuseColour(Ogre::ColourValue(power, power, power));
         mSceneManager->setAmbientLight(Ogre::ColourValue::Black);
         mTarget->getBuffer()->getRenderTarget()->update();
         std::vector<Ogre::uint8> pixels(kSize * kSize * 4);
@@ -166,6 +193,8 @@ TEST_F(MaterialPropertiesWindow, EveryPropertyReachesTheTissueShaderAndShowsInTh
     // White, matt, dry: the picture shows the diffuse light alone.
     const std::vector<MaterialProperty> matt = {colourProperty(1.0f, 1.0f, 1.0f), floatProperty("specular", 0.0f),
                                                 floatProperty("salivaFilmAmount", 0.0f)};
+    const std::vector<MaterialProperty> salmon = {colourProperty(0.86f, 0.55f, 0.5f), floatProperty("specular", 0.0f),
+                                                  floatProperty("salivaFilmAmount", 0.0f)};
     const auto with = [&matt](std::vector<MaterialProperty> more) {
         more.insert(more.begin(), matt.begin(), matt.end());
         return more;
@@ -176,6 +205,7 @@ TEST_F(MaterialPropertiesWindow, EveryPropertyReachesTheTissueShaderAndShowsInTh
         std::vector<MaterialProperty> properties;
     } materials[] = {
         {"Plain", matt},
+        {"Salmon", salmon},
         {"Textured", with({textureProperty("color", "PropsTest/Green.png")})},
         {"Flat", with({textureProperty("normal", "PropsTest/Flat.png")})},
         {"Tilted", with({textureProperty("normal", "PropsTest/Tilted.png")})},
@@ -221,16 +251,30 @@ TEST_F(MaterialPropertiesWindow, EveryPropertyReachesTheTissueShaderAndShowsInTh
     const Rgb flat = render("PropsTest/Flat");
     const Rgb tilted = render("PropsTest/Tilted");
     const Rgb occluded = render("PropsTest/Occluded");
+    const Rgb salmonLit = render("PropsTest/Salmon");
+    const Rgb salmonBright = render("PropsTest/Salmon", 2.0f);
     tearDownStage();
     EXPECT_GT(plain.r, 200);
     EXPECT_GT(plain.g, 150);
+    EXPECT_NEAR(linearLight(plain.r), 1.0, 0.05) << "white lit head-on by white light reflects all of it";
     EXPECT_LT(green.r, 20);
     EXPECT_GT(green.g, 150);
     EXPECT_NEAR(flat.r, plain.r, 4);
     EXPECT_NEAR(flat.g, plain.g, 4);
-    EXPECT_LT(tilted.r, plain.r * 0.85) << "a normal 45 degrees off the light gets about 0.7 of it";
-    EXPECT_GT(tilted.r, plain.r * 0.55);
-    EXPECT_NEAR(occluded.r, plain.r * 0.5, 8) << "the occlusion map's red channel at weight 1";
+    const double plainLight = linearLight(plain.r);
+    EXPECT_LT(linearLight(tilted.r), plainLight * 0.85) << "a normal 45 degrees off the light gets about 0.7 of it";
+    EXPECT_GT(linearLight(tilted.r), plainLight * 0.55);
+    EXPECT_NEAR(linearLight(occluded.r), plainLight * 0.5, 0.05) << "the occlusion map's red channel at weight 1";
+    // The colour as written shows on screen, through the curve, under a light of the colour white; twice that light
+    // brightens it and keeps it salmon instead of clipping every channel to white.
+    EXPECT_NEAR(salmonLit.r, displayed(std::pow(0.86, kGamma)), 3);
+    EXPECT_NEAR(salmonLit.g, displayed(std::pow(0.55, kGamma)), 3);
+    EXPECT_NEAR(salmonLit.b, displayed(std::pow(0.5, kGamma)), 3);
+    EXPECT_NEAR(salmonLit.g, 0.55 * 255, 10) << "close to the colour as written";
+    EXPECT_GT(salmonBright.g, salmonLit.g);
+    EXPECT_LT(salmonBright.r, 255);
+    EXPECT_LT(salmonBright.g, salmonBright.r * 0.85);
+    EXPECT_LT(salmonBright.b, salmonBright.g);
 
     for (const auto& m : materials)
         Ogre::MaterialManager::getSingleton().remove(std::string("PropsTest/") + m.name, Ogre::RGN_DEFAULT);

@@ -4,6 +4,7 @@
 #include "app/VelmorApplication.h"
 #include "app/scene/LessonScene.h"
 #include "app/scene/ShotViewpoint.h"
+#include "interaction/camera/ScopeLights.h"
 
 #include <Ogre.h>
 
@@ -94,16 +95,12 @@ bool ShotDriver::placeCamera()
     else
         mCameraNode->setOrientation(orientation);
     mOrientation = mCameraNode->getOrientation();
-    // The scope's light sits at its tip, with the fall-off of the simulator's scope light; that light itself
-    // follows the session's scope, which the picture does not use.
-    if (sceneManager->hasLight("LightScope"))
-        sceneManager->getLight("LightScope")->setVisible(false);
+    // A light made like the simulator's scope light sits on the shot's camera; the scope light itself follows
+    // the session's scope, which the picture does not use.
+    if (sceneManager->hasLight(ScopeLights::kScopeLightName))
+        sceneManager->getLight(ScopeLights::kScopeLightName)->setVisible(false);
     mLight = sceneManager->createLight();
-    mLight->setType(Ogre::Light::LT_POINT);
-    mLight->setDiffuseColour(1.0f, 1.0f, 1.0f);
-    mLight->setSpecularColour(3.0f, 3.0f, 3.0f);
-    mLight->setAttenuation(200.0f, 0.0f, 0.4f, 0.0f);
-    mLight->setPowerScale(static_cast<Ogre::Real>(M_PI));
+    ScopeLights::configureScopeLight(*mLight);
     mCameraNode->attachObject(mLight);
     mListenedTarget = mApp.scopeTarget();
     mListenedTarget->addListener(this);

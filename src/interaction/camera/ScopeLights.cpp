@@ -40,22 +40,54 @@ void ScopeLights::create(const std::vector<SpotlightDefinition>& spotlights)
     if (!mScopeLight) {
         mScopeLightNode = getOrCreateChildNode(mSceneManager->getRootSceneNode(), kScopeLightName);
         mScopeLight = mSceneManager->createLight(kScopeLightName);
-        mScopeLight->setType(Ogre::Light::LT_SPOTLIGHT);
+        configureScopeLight(*mScopeLight);
         mScopeLightNode->attachObject(mScopeLight);
         mScopeLightNode->setPosition(Ogre::Vector3::ZERO);
         mScopeLightNode->setDirection(Ogre::Vector3(1, -1, -1).normalisedCopy(), Ogre::Node::TS_PARENT);
-        mScopeLight->setSpotlightRange(Ogre::Radian(2.2f), Ogre::Radian(2.5f));
-        mScopeLight->setPowerScale(static_cast<Ogre::Real>(M_PI));
-        mScopeLight->setShadowNearClipDistance(0.1f);
-        mScopeLight->setShadowFarClipDistance(450.0f);
-        mScopeLight->setDiffuseColour(1.0f, 1.0f, 1.0f);
-        mScopeLight->setSpecularColour(3.0f, 3.0f, 3.0f);
-        // The engine derives no attenuation from a radius: the range and factors are set directly.
-        mScopeLight->setAttenuation(200.0f, 0.0f, 0.4f, 0.0f);
     }
     for (const SpotlightDefinition& definition : spotlights)
         if (!findNamedNode(definition.name) && !mSceneManager->hasLight(definition.name))
             createSpotlight(definition);
+}
+
+void ScopeLights::configureScopeLight(Ogre::Light& light)
+{
+    light.setType(Ogre::Light::LT_SPOTLIGHT);
+    light.setSpotlightRange(Ogre::Radian(2.2f), Ogre::Radian(2.5f));
+    light.setPowerScale(kPowerScale);
+    light.setShadowNearClipDistance(0.1f);
+    light.setShadowFarClipDistance(450.0f);
+    light.setDiffuseColour(1.0f, 1.0f, 1.0f);
+    light.setSpecularColour(3.0f, 3.0f, 3.0f);
+    // The engine derives no attenuation from a radius: the range and factors are set directly.
+    light.setAttenuation(kAttenuationRange, kAttenuationConstant, kAttenuationLinear, kAttenuationQuadratic);
+}
+
+ScopeLamp ScopeLights::lamp()
+{
+    return {kPowerScale, kAttenuationConstant, kAttenuationLinear, kAttenuationQuadratic};
+}
+
+void ScopeLights::setWalls(const WallProbe* walls)
+{
+    mWalls = walls;
+    mExposure.reset();
+}
+
+void ScopeLights::measureExposure(const Vec3d& cameraPosition, const Vec3d& cameraDirection, double halfFieldOfView)
+{
+    if (!mWalls || !isFinite(cameraPosition) || !isFinite(cameraDirection) || lengthSquared(cameraDirection) == 0.0)
+        return;
+    const auto now = std::chrono::steady_clock::now();
+    const double seconds = std::chrono::duration<double>(now - mLastMeasurement).count();
+    mLastMeasurement = now;
+    mExposure.update(*mWalls, cameraPosition, cameraDirection, halfFieldOfView, seconds);
+}
+
+void ScopeLights::setSpotlightsShown(bool shown)
+{
+    for (Spotlight& s : mSpotlights)
+        s.light->setVisible(shown);
 }
 
 void ScopeLights::createSpotlight(const SpotlightDefinition& d)

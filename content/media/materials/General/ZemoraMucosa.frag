@@ -3,6 +3,10 @@
 // from the tissue and a sharp one from the saliva film on top of it, brighter at grazing angles. Every material
 // property of the model definitions arrives as the uniform of its name; the five maps are sampled only while
 // their switch is on, so blank texture units cost nothing and read nothing.
+// Light is added up in linear terms: colours and the colour map are written as they look on screen, so they are
+// decoded first, and the sum goes out through the view's gain ("exposure"), a tone curve with a soft shoulder (a
+// wall close to the lamp stays pink and wet instead of clipping to flat white) and the display gamma (the render
+// targets store what the screen shows).
 uniform vec4 color;
 uniform vec4 specular;
 uniform float specularIntensity;
@@ -28,10 +32,34 @@ uniform vec4 lightDiffuse;
 uniform vec4 lightAttenuation;  // range, constant, linear, quadratic
 uniform vec4 cameraPosition;    // object space
 uniform vec4 ambient;
+uniform float exposure;          // the view's gain, shared by every tissue material
 
 varying vec3 vObjectPosition;
 varying vec3 vNormal;
 varying vec2 vUv;
+
+const float kGamma = 2.2;
+// Up to the knee light passes nearly unchanged; above it the curve bends toward 1 without ever reaching it. Below
+// the toe it falls off faster, as a scope's video curve does, so the deep lumens read as dark holes.
+const float kKnee = 0.6;
+const float kToe = 0.03;
+
+vec3 decodeColour(vec3 c)
+{
+    return pow(max(c, 0.0), vec3(kGamma));
+}
+
+vec3 toneCurve(vec3 x)
+{
+    vec3 toe = x * x / (x + kToe);
+    vec3 over = max(toe - kKnee, 0.0);
+    return min(toe, vec3(kKnee)) + (1.0 - kKnee) * (1.0 - exp(-over / (1.0 - kKnee)));
+}
+
+vec3 encodeForDisplay(vec3 linear)
+{
+    return pow(toneCurve(max(linear, 0.0)), vec3(1.0 / kGamma));
+}
 
 // The tangent frame from the screen-space change of position and texture coordinates, so normal maps need no
 // tangents in the mesh. Without usable texture coordinates the vertex normal stays.
@@ -71,7 +99,7 @@ void main()
     vec4 base = color;
     if (colorMapOn > 0.5)
         base *= texture2D(colorMap, vUv);
-    vec3 tissue = base.rgb;
+    vec3 tissue = decodeColour(base.rgb);
     vec3 highlight = specular.rgb * specularIntensity;
     if (specularMapOn > 0.5)
         highlight *= texture2D(specularMap, vUv).rgb;
@@ -87,10 +115,12 @@ void main()
     float diffuse = max((dot(n, toLight) + wrap) / (1.0 + wrap), 0.0);
     float facing = max(dot(n, normalize(toLight + toEye)), 0.0);
     float grazing = fresnel + (1.0 - fresnel) * pow(1.0 - max(dot(n, toEye), 0.0), 5.0);
-    vec3 lobe = highlight * pow(facing, mix(6.0, 90.0, clamp(1.0 - roughness, 0.0, 1.0)));
-    float sheen = film * 1.5 * pow(facing, 350.0) * (1.0 + grazing);
+    // The tissue's own lobe is a soft sheen; the glints come from the film. Both are white: a wet surface
+    // reflects the lamp's colour, not its own.
+    vec3 lobe = 0.2 * highlight * pow(facing, mix(6.0, 90.0, clamp(1.0 - roughness, 0.0, 1.0)));
+    float sheen = film * 1.2 * pow(facing, 350.0) * (1.0 + grazing);
     vec3 albedo = tissue * (1.0 - clamp(metal, 0.0, 1.0));
     vec3 lit = occlusion * ambient.rgb * albedo +
                attenuation * lightDiffuse.rgb * (occlusion * albedo * diffuse + lobe + vec3(sheen));
-    gl_FragColor = vec4(lit, clamp(base.a * transparency, 0.0, 1.0));
+    gl_FragColor = vec4(encodeForDisplay(exposure * lit), clamp(base.a * transparency, 0.0, 1.0));
 }
