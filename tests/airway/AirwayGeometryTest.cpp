@@ -1,11 +1,13 @@
 // Geometry of the generated airway, measured on the visual mesh the generator writes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
+#include <vector>
 
 #include "AirwayField.h"
-#include "AirwayKeels.h"
 #include "GeneratedAirway.h"
 #include "ModelDefinition.h"
 
@@ -40,22 +42,38 @@ const EntryPoint* openingAt(const AirwayTree& tree, const Eigen::Vector3d& p, do
 TEST(AirwayGeometry, WallIsClosedExceptAtTheEntries)
 {
     const GeneratedAirway& airway = generatedAirway();
-    const SurfaceMesh& mesh = airway.mResult.mVisual;
-    std::set<std::string> openEntries;
-    int borderEdges = 0;
-    for (const auto& [edge, uses] : edgeUses(mesh)) {
-        ASSERT_LE(uses, 2) << "an edge shared by more than two triangles at "
-                           << mesh.mPositions[edge.first].transpose();
-        if (uses == 2)
-            continue;
-        ++borderEdges;
-        const Eigen::Vector3d middle = ((mesh.mPositions[edge.first] + mesh.mPositions[edge.second]) * 0.5f).cast<double>();
-        const EntryPoint* entry = openingAt(airway.mResult.mTree, middle, 1.0);
-        ASSERT_NE(entry, nullptr) << "a hole away from the entries at " << middle.transpose();
-        openEntries.insert(entry->mName);
+    for (const SurfaceMesh* mesh : {&airway.mResult.mVisual, &airway.mResult.mCollision}) {
+        std::set<std::string> openEntries;
+        int borderEdges = 0;
+        for (const auto& [edge, uses] : edgeUses(*mesh)) {
+            ASSERT_LE(uses, 2) << "an edge shared by more than two triangles at "
+                               << mesh->mPositions[edge.first].transpose();
+            if (uses == 2)
+                continue;
+            ++borderEdges;
+            const Eigen::Vector3d middle =
+                ((mesh->mPositions[edge.first] + mesh->mPositions[edge.second]) * 0.5f).cast<double>();
+            const EntryPoint* entry = openingAt(airway.mResult.mTree, middle, 1.0);
+            ASSERT_NE(entry, nullptr) << "a hole away from the entries at " << middle.transpose();
+            openEntries.insert(entry->mName);
+        }
+        EXPECT_GT(borderEdges, 0);
+        EXPECT_EQ(openEntries, (std::set<std::string>{"Mouth", "Nose"}));
     }
-    EXPECT_GT(borderEdges, 0);
-    EXPECT_EQ(openEntries, (std::set<std::string>{"Mouth", "Nose"}));
+}
+
+// The tube meets the wall at the collision mesh's vertex planes: no stretch of wall may lie far from a vertex,
+// or the tube passes through it there. Edges of at most 2.5 keep every wall point within 1.5 of a corner.
+TEST(AirwayGeometry, CollisionWallHasAVertexNearEveryPoint)
+{
+    const SurfaceMesh& mesh = generatedAirway().mResult.mCollision;
+    float longest = 0.0f;
+    for (std::size_t t = 0; t < mesh.triangleCount(); ++t)
+        for (int k = 0; k < 3; ++k)
+            longest = std::max(longest, (mesh.mPositions[mesh.mIndices[3 * t + k]] -
+                                         mesh.mPositions[mesh.mIndices[3 * t + (k + 1) % 3]]).norm());
+    EXPECT_LE(longest, 2.5f);
+    EXPECT_GT(mesh.triangleCount(), 10000u) << "the whole airway, not a piece of it";
 }
 
 TEST(AirwayGeometry, NormalsFaceTheCentreLine)
@@ -158,9 +176,9 @@ TEST(AirwayGeometry, ScopesPassAlongTheCentreLineToTheOrifices)
 }
 
 // Where a line through the lumen crosses tissue: the lengths of its runs outside the lumen, in order.
-std::vector<double> tissueRuns(const GeneratedAirway& airway, const Eigen::Vector3d& from, const Eigen::Vector3d& to)
+std::vector<double> tissueRuns(const GeneratedAirway& airway, const Eigen::Vector3d& from, const Eigen::Vector3d& to,
+                               double step = 0.1)
 {
-    constexpr double step = 0.1;
     const double length = (to - from).norm();
     std::vector<double> runs;
     bool inTissue = false;
@@ -175,55 +193,168 @@ std::vector<double> tissueRuns(const GeneratedAirway& airway, const Eigen::Vecto
     return runs;
 }
 
-// The point of branch b's axis at depth `depth` below the keel's division, measured along the keel's direction.
-Eigen::Vector3d axisAtDepth(const Keel& keel, const Branch& b, double depth)
+// Two of the branches below a division: where they leave the parent's axis and which way they go.
+struct Division {
+    Eigen::Vector3d mPoint, mFirst, mSecond;  // where the branches leave the parent's axis; their directions
+    Eigen::Vector3d mAcross;                  // unit normal of the plane the two branches span
+
+    Division(const AirwayTree& tree, const char* first, const char* second)
+    {
+        const Branch& a = *tree.find(first);
+        const Branch& b = *tree.find(second);
+        mPoint = a.mStart;
+        mFirst = a.direction();
+        mSecond = b.direction();
+        mAcross = mFirst.cross(mSecond).normalized();
+    }
+    // The points `along` mm down each branch's axis, shifted `aside` mm out of the branches' plane.
+    Eigen::Vector3d first(double along, double aside) const { return mPoint + mFirst * along + mAcross * aside; }
+    Eigen::Vector3d second(double along, double aside) const { return mPoint + mSecond * along + mAcross * aside; }
+};
+
+// How far down the branches, `aside` mm out of their plane, the line from one axis to the other first meets the
+// ridge of tissue between them; -1 when it does not within `deepest` mm.
+double ridgeDepth(const GeneratedAirway& airway, const Division& division, double aside, double deepest)
 {
-    const double along = depth / b.direction().dot(keel.mDown);
-    return b.mStart + b.direction() * along;
+    for (double along = 0.5; along <= deepest; along += 0.25)
+        if (!tissueRuns(airway, division.first(along, aside), division.second(along, aside), 0.2).empty())
+            return along;
+    return -1.0;
 }
 
-TEST(AirwayGeometry, MainCarinaIsAThinKeelRightBelowTheDivision)
+// Connected pieces of lumen in the square of half-size `reach` around `centre`, across `normal`, sampled every
+// `step` mm; each piece is returned as its sample points.
+std::vector<std::vector<Eigen::Vector3d>> lumenPieces(const GeneratedAirway& airway, const Eigen::Vector3d& centre,
+                                                      const Eigen::Vector3d& normal, double reach, double step)
+{
+    const Eigen::Vector3d u = normal.unitOrthogonal(), v = normal.cross(u);
+    const int n = int(2 * reach / step) + 1;
+    std::vector<int> piece(n * n, -1);
+    std::vector<char> lumen(n * n);
+    const auto at = [&](int i, int j) { return centre + u * (i * step - reach) + v * (j * step - reach); };
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+            lumen[i * n + j] = airway.insideLumen(at(i, j));
+    std::vector<std::vector<Eigen::Vector3d>> pieces;
+    for (int seed = 0; seed < n * n; ++seed) {
+        if (!lumen[seed] || piece[seed] >= 0)
+            continue;
+        pieces.emplace_back();
+        std::vector<int> open = {seed};
+        piece[seed] = int(pieces.size()) - 1;
+        while (!open.empty()) {
+            const int k = open.back();
+            open.pop_back();
+            pieces.back().push_back(at(k / n, k % n));
+            const int i = k / n, j = k % n;
+            for (const auto& [di, dj] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+                const int ni = i + di, nj = j + dj;
+                if (ni < 0 || nj < 0 || ni >= n || nj >= n || !lumen[ni * n + nj] || piece[ni * n + nj] >= 0)
+                    continue;
+                piece[ni * n + nj] = piece[seed];
+                open.push_back(ni * n + nj);
+            }
+        }
+    }
+    return pieces;
+}
+
+TEST(AirwayGeometry, MainCarinaIsASharpRidgeWhereTheMainBronchiMeet)
 {
     const GeneratedAirway& airway = generatedAirway();
     const AirwayTree& tree = airway.mResult.mTree;
-    const Keel* carina = nullptr;
-    for (const Keel& k : airway.mResult.mKeels)
-        carina = k.mName == "Trachea" ? &k : carina;
-    ASSERT_NE(carina, nullptr);
-    EXPECT_TRUE(carina->mPoint.isApprox(tree.find("Trachea")->mEnd));
-    EXPECT_LE(carina->mTip, 10.0) << "the ridge stands close to where the trachea divides";
+    const Branch& trachea = *tree.find("Trachea");
     const Branch& right = *tree.find("RightMainBronchus");
     const Branch& left = *tree.find("LeftMainBronchus");
-    // Across from one main bronchus's axis to the other's: one opening above the ridge's edge, two below it,
-    // parted by a thin ridge that widens only slowly.
-    const struct {
-        double mDepthBelowEdge;
-        std::size_t mRuns;
-        double mThinnest, mThickest;
-    } cases[] = {
-        {-1.5, 0, 0.0, 0.0},
-        {1.0, 1, 0.3, 2.0},
-        {3.0, 1, 0.6, 3.5},
-    };
-    for (const auto& c : cases) {
-        const double depth = carina->mTip + c.mDepthBelowEdge;
-        const std::vector<double> runs =
-            tissueRuns(airway, axisAtDepth(*carina, right, depth), axisAtDepth(*carina, left, depth));
-        ASSERT_EQ(runs.size(), c.mRuns) << "at " << c.mDepthBelowEdge << " mm below the edge";
-        for (double run : runs) {
-            EXPECT_GE(run, c.mThinnest) << "at " << c.mDepthBelowEdge << " mm below the edge";
-            EXPECT_LE(run, c.mThickest) << "at " << c.mDepthBelowEdge << " mm below the edge";
-        }
+    const Division carina(tree, "RightMainBronchus", "LeftMainBronchus");
+    ASSERT_TRUE(carina.mPoint.isApprox(trachea.mEnd));
+
+    // The ridge is where the bronchi's inner walls meet, a little way below the end of the trachea's axis, and
+    // it rises front and back into the tracheal wall: a saddle, not a fin with a level edge standing in a dome.
+    const double middle = ridgeDepth(airway, carina, 0.0, 25.0);
+    ASSERT_GT(middle, 0.0) << "no ridge between the main bronchi";
+    EXPECT_GE(middle, 5.0);
+    EXPECT_LE(middle, 16.0);
+    const double wall = trachea.mStartRadius * trachea.mOtherScale;
+    for (double aside : {-0.6 * wall, 0.6 * wall}) {
+        const double off = ridgeDepth(airway, carina, aside, 25.0);
+        EXPECT_GT(off, 0.0) << aside;
+        EXPECT_LT(off, middle - 2.0) << "the ridge " << aside << " mm out of the bronchi's plane";
     }
-    // Every lobar and segmental division gets its own spur; the subsegmental stubs part without one.
-    std::set<std::string> divided;
-    for (const Keel& k : airway.mResult.mKeels)
-        divided.insert(k.mName);
-    for (const char* name : {"Trachea", "RightMainBronchus", "BronchusIntermedius", "RightUpperLobeBronchus",
-                             "RightLowerLobeBronchus", "LeftMainBronchus", "LeftLowerLobeBronchus"})
-        EXPECT_TRUE(divided.count(name)) << name;
-    for (const char* name : {"RB1", "LB10"})
-        EXPECT_FALSE(divided.count(name)) << name;
+
+    // Sharp: a millimetre below its edge the ridge is thin, and it widens as the bronchi's walls part.
+    const struct {
+        double mBelowEdge, mThinnest, mThickest;
+    } thickness[] = {{1.0, 0.2, 2.5}, {3.0, 1.5, 5.5}};
+    for (const auto& c : thickness) {
+        const double along = middle + c.mBelowEdge;
+        const std::vector<double> runs = tissueRuns(airway, carina.first(along, 0.0), carina.second(along, 0.0));
+        ASSERT_EQ(runs.size(), 1u) << c.mBelowEdge << " mm below the edge";
+        EXPECT_GE(runs[0], c.mThinnest) << c.mBelowEdge << " mm below the edge";
+        EXPECT_LE(runs[0], c.mThickest) << c.mBelowEdge << " mm below the edge";
+    }
+
+    // Across the trachea's axis two millimetres below the edge: two separate orifices, each around its
+    // bronchus's axis, and the ridge between them left of the trachea's axis (nearer the narrower left bronchus).
+    const Eigen::Vector3d down = trachea.direction();
+    const Eigen::Vector3d level = carina.first(middle + 2.0, 0.0);
+    const Eigen::Vector3d centre = carina.mPoint + down * (level - carina.mPoint).dot(down);
+    const auto pieces = lumenPieces(airway, centre, down, 16.0, 0.4);
+    const auto pieceOf = [&](const Branch& b) {
+        const double along = (centre - b.mStart).dot(down) / b.direction().dot(down);
+        const Eigen::Vector3d axis = b.mStart + b.direction() * along;
+        EXPECT_TRUE(airway.insideLumen(axis)) << b.mName;
+        for (std::size_t k = 0; k < pieces.size(); ++k)
+            for (const Eigen::Vector3d& p : pieces[k])
+                if ((p - axis).norm() < 0.3)
+                    return int(k);
+        return -1;
+    };
+    const int rightPiece = pieceOf(right), leftPiece = pieceOf(left);
+    ASSERT_GE(rightPiece, 0);
+    ASSERT_GE(leftPiece, 0);
+    EXPECT_NE(rightPiece, leftPiece);
+    // The right orifice is the wider one, measured front to back.
+    const auto width = [&](int piece) {
+        double low = 1e9, high = -1e9;
+        for (const Eigen::Vector3d& p : pieces[piece]) {
+            low = std::min(low, p.dot(carina.mAcross));
+            high = std::max(high, p.dot(carina.mAcross));
+        }
+        return high - low;
+    };
+    EXPECT_GT(width(rightPiece), width(leftPiece) + 0.4);
+    const double ridgeAside = (carina.first(middle, 0.0) + carina.second(middle, 0.0)).x() * 0.5 - centre.x();
+    EXPECT_GT(ridgeAside, 0.0) << "the ridge stands left of the trachea's axis";
+    EXPECT_LT(ridgeAside, 6.0);
+}
+
+TEST(AirwayGeometry, LobarAndSegmentalDivisionsHaveTheirOwnRidge)
+{
+    const GeneratedAirway& airway = generatedAirway();
+    const AirwayTree& tree = airway.mResult.mTree;
+    // Pairs of neighbouring branches below a division; the ridge between them stands within two of the parent's
+    // widths of where they leave, and a millimetre below its edge it is hardly thicker than the parting walls.
+    const struct {
+        const char* mFirst;
+        const char* mSecond;
+    } pairs[] = {
+        {"RightUpperLobeBronchus", "BronchusIntermedius"}, {"MiddleLobeBronchus", "RightLowerLobeBronchus"},
+        {"LeftUpperLobeBronchus", "LeftLowerLobeBronchus"}, {"LeftUpperDivision", "LingularBronchus"},
+        {"RB1", "RB2"}, {"RB4", "RB5"}, {"LB1+2", "LB3"}, {"LB4", "LB5"}, {"RB7", "RB9"}, {"LB9", "LB10"},
+    };
+    for (const auto& pair : pairs) {
+        const Division division(tree, pair.mFirst, pair.mSecond);
+        const Branch& parent = tree.mBranches[tree.find(pair.mFirst)->mParent];
+        const double edge = ridgeDepth(airway, division, 0.0, 4.0 * parent.mEndRadius);
+        ASSERT_GT(edge, 0.0) << pair.mFirst << " / " << pair.mSecond;
+        // The walls part at the angle between the branches; a rounded ridge would add to that.
+        const double halfAngle = 0.5 * std::acos(std::clamp(division.mFirst.dot(division.mSecond), -1.0, 1.0));
+        const std::vector<double> runs =
+            tissueRuns(airway, division.first(edge + 1.0, 0.0), division.second(edge + 1.0, 0.0));
+        ASSERT_EQ(runs.size(), 1u) << pair.mFirst << " / " << pair.mSecond;
+        EXPECT_LE(runs[0], 2.0 * std::sin(halfAngle) + 1.2) << pair.mFirst << " / " << pair.mSecond;
+    }
 }
 
 TEST(AirwayGeometry, TracheaHasHorseshoeCartilageRings)

@@ -1,6 +1,8 @@
 #include "GeneratedAirway.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cmath>
 #include <limits>
 #include <memory>
 
@@ -15,6 +17,17 @@ namespace zemora::airway::test {
 namespace {
 
 constexpr double kDistanceVoxel = 0.2;
+constexpr double kCell = 2.0;
+
+std::int64_t cellKey(int i, int j, int k)
+{
+    return (std::int64_t(i + (1 << 20)) << 42) | (std::int64_t(j + (1 << 20)) << 21) | std::int64_t(k + (1 << 20));
+}
+
+int cellOf(double coordinate)
+{
+    return int(std::floor(coordinate / kCell));
+}
 
 struct Holder {
     OgreHeadless mOgre;
@@ -51,12 +64,27 @@ bool GeneratedAirway::insideLumen(const Eigen::Vector3d& p) const
     const SurfaceMesh& mesh = mResult.mVisual;
     std::size_t nearest = 0;
     double best = std::numeric_limits<double>::max();
-    for (std::size_t v = 0; v < mesh.mPositions.size(); ++v) {
-        const double d = (mesh.mPositions[v].cast<double>() - p).squaredNorm();
-        if (d < best) {
-            best = d;
-            nearest = v;
-        }
+    const int ci = cellOf(p.x()), cj = cellOf(p.y()), ck = cellOf(p.z());
+    // Shells of cells around p, until the nearest vertex found is nearer than any cell of the next shell.
+    for (int shell = 0; shell < 64; ++shell) {
+        for (int i = ci - shell; i <= ci + shell; ++i)
+            for (int j = cj - shell; j <= cj + shell; ++j)
+                for (int k = ck - shell; k <= ck + shell; ++k) {
+                    if (std::max({std::abs(i - ci), std::abs(j - cj), std::abs(k - ck)}) != shell)
+                        continue;
+                    const auto cell = mVertexCells.find(cellKey(i, j, k));
+                    if (cell == mVertexCells.end())
+                        continue;
+                    for (std::uint32_t v : cell->second) {
+                        const double d = (mesh.mPositions[v].cast<double>() - p).squaredNorm();
+                        if (d < best) {
+                            best = d;
+                            nearest = v;
+                        }
+                    }
+                }
+        if (best <= std::pow(shell * kCell, 2))
+            break;
     }
     return mesh.mNormals[nearest].cast<double>().dot(p - mesh.mPositions[nearest].cast<double>()) > 0;
 }
@@ -74,8 +102,14 @@ const GeneratedAirway& generatedAirway()
         holder->mOk = generateAirway(options, holder->mAirway.mResult, error);
         EXPECT_TRUE(holder->mOk) << error;
         holder->mAirway.mFolder = holder->mTemp.str();
-        if (holder->mOk)
-            holder->mAirway.mWallDistance = distanceField(holder->mAirway.mResult.mVisual);
+        if (holder->mOk) {
+            const SurfaceMesh& visual = holder->mAirway.mResult.mVisual;
+            holder->mAirway.mWallDistance = distanceField(visual);
+            for (std::uint32_t v = 0; v < visual.mPositions.size(); ++v) {
+                const Eigen::Vector3f& p = visual.mPositions[v];
+                holder->mAirway.mVertexCells[cellKey(cellOf(p.x()), cellOf(p.y()), cellOf(p.z()))].push_back(v);
+            }
+        }
     }
     if (!holder->mOk)
         ADD_FAILURE() << "the airway could not be generated";

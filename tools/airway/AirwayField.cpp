@@ -21,9 +21,27 @@ double ringRidge(double along, double length, const Eigen::Vector3d& radial)
     return kRingHeight * ridge * ridge * (3.0 - 2.0 * ridge) * front * ends;
 }
 
+// Root branches reach out past their opening so it can be cut cleanly; branches below a division reach back
+// into their parent.
 Eigen::Vector3d axisStart(const Branch& b)
 {
-    return b.mParent < 0 ? Eigen::Vector3d(b.mStart - b.direction() * kEntryOverhang) : b.mStart;
+    return b.mStart - b.direction() * (b.mParent < 0 ? kEntryOverhang : b.mReachBack);
+}
+
+// A branch that divides ends in a shallow cap, reaching only this fraction of its radius past its end: enough to
+// close it smoothly between children narrower than it, too little to stand as a dome where they part.
+constexpr double kDividingCap = 0.5;
+
+// Below its parent's end a branch meets only its siblings: a small blend keeps the ridge between them sharp,
+// while the branch's own blend smooths the turn from the parent's wall into its wall at the parent's end.
+constexpr double kRidgeBlend = 0.3;
+
+double blendAt(const AirwayTree& tree, const Branch& b, const Eigen::Vector3d& p)
+{
+    if (!b.mFlatStart || b.mParentFraction < 1.0)
+        return b.mBlend;
+    const double below = (p - b.mStart).dot(tree.mBranches[b.mParent].direction());
+    return b.mBlend + (std::min(kRidgeBlend, b.mBlend) - b.mBlend) * std::clamp(below / (2.0 * b.mBlend), 0.0, 1.0);
 }
 
 }  // namespace
@@ -37,24 +55,30 @@ double smoothMin(double a, double b, double k)
 double tubeDistance(const Branch& b, const Eigen::Vector3d& p)
 {
     const Eigen::Vector3d a = axisStart(b);
-    const Eigen::Vector3d axis = b.mEnd - a;
-    const double t = std::clamp((p - a).dot(axis) / axis.squaredNorm(), 0.0, 1.0);
-    const Eigen::Vector3d q = p - (a + axis * t);
-    const double radius = b.radiusAt(b.parameterOf(p));
-    if (b.mLateralScale == 1.0 && b.mOtherScale == 1.0 && !b.mRings)
-        return q.norm() - radius;
-    // Elliptic cross-section: measure in a frame whose first axis is the body's x axis seen across the tube.
-    const Eigen::Vector3d d = axis.normalized();
-    Eigen::Vector3d lateral = Eigen::Vector3d::UnitX() - d * d.x();
-    lateral = lateral.norm() > 1e-6 ? lateral.normalized() : Eigen::Vector3d(d.cross(Eigen::Vector3d::UnitZ()).normalized());
-    const Eigen::Vector3d other = d.cross(lateral);
-    // Past either end q also has a component along the axis: the end caps are half-ellipsoids.
-    const double x = q.dot(lateral) / b.mLateralScale, y = q.dot(other) / b.mOtherScale, z = q.dot(d);
-    const double scale = std::min(b.mLateralScale, b.mOtherScale);
-    double r = radius;
-    if (b.mRings && q.norm() > 1e-9)
-        r -= ringRidge((p - b.mStart).dot(d), b.length(), q.normalized());
-    return (std::sqrt(x * x + y * y + z * z) - r) * scale;
+    const Eigen::Vector3d d = b.direction();
+    const double length = (b.mEnd - a).norm();
+    const double along = (p - a).dot(d);
+    const Eigen::Vector3d radial = p - a - d * along;
+    double radius = b.radiusAt(b.parameterOf(p));
+    if (b.mRings && radial.norm() > 1e-9)
+        radius -= ringRidge((p - b.mStart).dot(d), b.length(), radial.normalized());
+    // Elliptic cross-section: measured in units of the narrower semi-axis. Past a round end the axial overshoot
+    // joins the radial offset, so the cap is a half-ellipsoid (a flattened one where the branch divides).
+    double x = radial.norm(), y = 0.0;
+    if (b.mLateralScale != 1.0 || b.mOtherScale != 1.0) {
+        const Eigen::Vector3d lateral = b.lateralAxis();
+        x = radial.dot(lateral) / b.mLateralScale;
+        y = radial.dot(d.cross(lateral)) / b.mOtherScale;
+    }
+    double z = along < 0.0 && !b.mFlatStart ? -along : 0.0;
+    if (along > length)
+        z = (along - length) / (b.mShallowEnd ? kDividingCap : 1.0);
+    const double side = (std::sqrt(x * x + y * y + z * z) - radius) * std::min(b.mLateralScale, b.mOtherScale);
+    // A flat start: the distance to the tube cut square at its start plane.
+    if (!b.mFlatStart)
+        return side;
+    const double plane = -along;
+    return std::hypot(std::max(side, 0.0), std::max(plane, 0.0)) + std::min(std::max(side, plane), 0.0);
 }
 
 double cutDistance(const CutSpec& c, const Eigen::Vector3d& p)
@@ -68,7 +92,7 @@ double cutDistance(const CutSpec& c, const Eigen::Vector3d& p)
     return q.cwiseMax(0.0).norm() + std::min(q.maxCoeff(), 0.0) - c.mRounding;
 }
 
-openvdb::FloatGrid::Ptr buildLumenGrid(const AirwayTree& tree, const std::vector<Keel>& keels, double voxelSize)
+openvdb::FloatGrid::Ptr buildLumenGrid(const AirwayTree& tree, double voxelSize)
 {
     double largestBlend = 0;
     for (const Branch& b : tree.mBranches)
@@ -103,7 +127,7 @@ openvdb::FloatGrid::Ptr buildLumenGrid(const AirwayTree& tree, const std::vector
             const double d = tubeDistance(b, p);
             if (d >= band + b.mBlend)
                 return;
-            const double merged = smoothMin(access.getValue(ijk), d, b.mBlend);
+            const double merged = smoothMin(access.getValue(ijk), d, blendAt(tree, b, p));
             access.setValue(ijk, static_cast<float>(std::clamp(merged, double(-band), double(band))));
         });
     }
@@ -113,16 +137,6 @@ openvdb::FloatGrid::Ptr buildLumenGrid(const AirwayTree& tree, const std::vector
             if (!access.isValueOn(ijk))
                 return;
             const double merged = -smoothMin(-access.getValue(ijk), cutDistance(c, p), c.mBlend);
-            access.setValue(ijk, static_cast<float>(std::clamp(merged, double(-band), double(band))));
-        });
-    }
-    // The keels only take lumen away; voxels well inside the wall cannot change.
-    constexpr double keelBlend = 0.25;
-    for (const Keel& keel : keels) {
-        visit(keel.mPoint, keel.mPoint, keelExtent(keel), [&](const openvdb::Coord& ijk, const Eigen::Vector3d& p) {
-            if (!access.isValueOn(ijk) || access.getValue(ijk) > keelBlend)
-                return;
-            const double merged = -smoothMin(-access.getValue(ijk), keelDistance(keel, p), keelBlend);
             access.setValue(ijk, static_cast<float>(std::clamp(merged, double(-band), double(band))));
         });
     }

@@ -3,7 +3,6 @@
 
 #include <openvdb/openvdb.h>
 
-#include "AirwayKeels.h"
 #include "AirwayTree.h"
 
 namespace zemora::airway {
@@ -17,7 +16,7 @@ double cutDistance(const CutSpec& cut, const Eigen::Vector3d& p);
 // Smooth minimum of two distances with blend radius k (polynomial, C1 continuous).
 double smoothMin(double a, double b, double k);
 
-// Narrow-band grid of the whole lumen: the smooth union of the branches, minus the cuts and the keels.
-openvdb::FloatGrid::Ptr buildLumenGrid(const AirwayTree& tree, const std::vector<Keel>& keels, double voxelSize);
+// Narrow-band grid of the whole lumen: the smooth union of the branches, minus the cuts.
+openvdb::FloatGrid::Ptr buildLumenGrid(const AirwayTree& tree, double voxelSize);
 
 }  // namespace zemora::airway

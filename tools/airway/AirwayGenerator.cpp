@@ -46,20 +46,23 @@ bool buildAirway(const AirwayParameters& parameters, unsigned seed, GeneratorRes
         error = "the airway is too large for voxel_size " + std::to_string(voxel) + " mm";
         return false;
     }
-    result.mKeels = buildKeels(result.mTree, parameters.value("keel_lobar_clearance", 3.3),
-                               parameters.value("keel_segmental_clearance", 2.3));
     openvdb::initialize();
-    const openvdb::FloatGrid::Ptr grid = buildLumenGrid(result.mTree, result.mKeels, voxel);
-    // OpenVDB's adaptive meshing keeps the wall manifold and closed while it merges flat stretches; the
-    // collision mesh is decimated further, where a few collapsed folds do not matter.
+    const openvdb::FloatGrid::Ptr grid = buildLumenGrid(result.mTree, voxel);
+    // OpenVDB's adaptive meshing keeps the wall manifold and closed while it merges flat stretches.
     result.mVisual = extractWall(*grid, result.mTree, parameters.value("visual_adaptivity", 0.03));
     if (result.mVisual.triangleCount() == 0) {
         error = "the parameters produce no airway surface";
         return false;
     }
-    result.mCollision = simplifyWall(result.mVisual,
-                                     static_cast<std::size_t>(parameters.value("collision_triangles", 40000)),
-                                     parameters.value("collision_error", 0.3));
+    // The tube meets the wall at the collision mesh's vertices, so that mesh is meshed uniformly from a coarser
+    // grid: every point of its wall lies within about a voxel of a vertex. A simplified surface leaves long
+    // slivers on flat stretches, with wall points millimetres from any vertex, where the tube passes through.
+    const double collisionVoxel = parameters.value("collision_voxel_size", 1.2);
+    if (collisionVoxel < voxel || collisionVoxel > 2.0) {
+        error = "collision_voxel_size must lie between voxel_size and 2 mm";
+        return false;
+    }
+    result.mCollision = extractWall(*buildLumenGrid(result.mTree, collisionVoxel), result.mTree, 0.0);
     result.mSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     return true;
 }

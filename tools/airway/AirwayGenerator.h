@@ -3,7 +3,6 @@
 
 #include <string>
 
-#include "AirwayKeels.h"
 #include "ModelMesh.h"
 
 namespace zemora::airway {
@@ -18,7 +17,6 @@ struct GeneratorOptions {
 
 struct GeneratorResult {
     AirwayTree mTree;
-    std::vector<Keel> mKeels;
     SurfaceMesh mVisual, mCollision;
     double mSeconds = 0.0;
 };

@@ -25,7 +25,76 @@ Region regionOf(const std::string& text)
     return Region::Bronchus;
 }
 
+// How far a child's start plane may stand out of its parent's wall, mm.
+constexpr double kReachBackMargin = 0.3;
+
+// Whether the rim of a child's flat start, its axis reaching `reach` mm back into the parent, stays within the
+// parent's wall (or within the child's own radius of the parent's axis, where the child is the wider).
+bool startInsideParent(const Branch& parent, const Branch& child, double reach)
+{
+    const Eigen::Vector3d along = parent.direction();
+    const Eigen::Vector3d d = child.direction();
+    const Eigen::Vector3d centre = child.mStart - d * reach - parent.pointAt(child.mParentFraction);
+    const Eigen::Vector3d u = anyPerpendicular(d), v = d.cross(u);
+    const double r = child.mStartRadius * std::max(child.mLateralScale, child.mOtherScale);
+    for (int k = 0; k < 32; ++k) {
+        const double angle = k * M_PI / 16.0;
+        Eigen::Vector3d offset = centre + (u * std::cos(angle) + v * std::sin(angle)) * r;
+        offset -= along * offset.dot(along);
+        const double distance = offset.norm();
+        if (distance < 1e-9)
+            continue;
+        const double wall = parent.radiusToward(offset / distance, child.mParentFraction);
+        if (distance > std::max(wall - kReachBackMargin, r + kReachBackMargin))
+            return false;
+    }
+    return true;
+}
+
+// How far a child's axis reaches back into its parent: far enough that its flat start lies above the parent's
+// end plane (r tan a for a child turned by a), so no notch opens between the parent's end and the child's start,
+// but no further than keeps that start inside the parent.
+double reachBack(const Branch& parent, const Branch& child)
+{
+    const double cosine = std::clamp(parent.direction().dot(child.direction()), -1.0, 1.0);
+    const double sine = std::sqrt(1.0 - cosine * cosine);
+    const double r = child.mStartRadius * std::max(child.mLateralScale, child.mOtherScale);
+    double reach = cosine > 1e-3 ? std::min(r * sine / cosine, 2.0 * r) : 2.0 * r;
+    while (reach > 0.0 && !startInsideParent(parent, child, reach))
+        reach -= 0.1;
+    return std::max(reach, 0.0);
+}
+
+void shapeDivisions(AirwayTree& tree)
+{
+    for (Branch& b : tree.mBranches) {
+        if (b.mParent < 0 || tree.mBranches[b.mParent].mRegion == Region::Upper)
+            continue;
+        Branch& parent = tree.mBranches[b.mParent];
+        parent.mShallowEnd = parent.mShallowEnd || b.mParentFraction >= 1.0;
+        b.mFlatStart = true;
+        b.mReachBack = reachBack(parent, b);
+    }
+}
+
 }  // namespace
+
+Eigen::Vector3d Branch::lateralAxis() const
+{
+    const Eigen::Vector3d d = direction();
+    const Eigen::Vector3d lateral = Eigen::Vector3d::UnitX() - d * d.x();
+    if (lateral.norm() > 1e-6)
+        return lateral.normalized();
+    return d.cross(Eigen::Vector3d::UnitZ()).normalized();
+}
+
+double Branch::radiusToward(const Eigen::Vector3d& across, double t) const
+{
+    const Eigen::Vector3d lateral = lateralAxis();
+    const Eigen::Vector3d other = direction().cross(lateral);
+    const double x = across.dot(lateral) / mLateralScale, y = across.dot(other) / mOtherScale;
+    return radiusAt(t) / std::max(std::hypot(x, y), 1e-9);
+}
 
 double Branch::parameterOf(const Eigen::Vector3d& p) const
 {
@@ -122,6 +191,7 @@ AirwayTree buildAirwayTree(const AirwayParameters& parameters, unsigned seed)
             add(stub);
         }
     }
+    shapeDivisions(tree);
     for (SphereSpec& sphere : tree.mSpheres)
         sphere.mCentre = tree.find(sphere.mBranch)->pointAt(sphere.mFraction);
     for (const EntrySpec& source : parameters.mEntries) {

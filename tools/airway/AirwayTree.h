@@ -25,6 +25,12 @@ struct Branch {
     bool mSegmental = false;
     bool mStub = false;  // a subsegmental stub at a segment's end
     bool mRings = false;
+    // Where the trachea and the bronchi divide, the tubes meet without full caps: a branch that divides ends in a
+    // shallow cap past mEnd, and each branch below starts flat with its axis reaching mReachBack mm back into its
+    // parent, so the crotch between siblings forms where their inner walls meet. Other ends keep round caps.
+    bool mShallowEnd = false;
+    bool mFlatStart = false;
+    double mReachBack = 0.0;
     std::string mArea;
     double mStartDepth = 0.0;  // path length from the entry it is reached from, at mStart
 
@@ -33,6 +39,10 @@ struct Branch {
     Eigen::Vector3d pointAt(double t) const { return mStart + (mEnd - mStart) * t; }
     double radiusAt(double t) const { return mStartRadius + (mEndRadius - mStartRadius) * t; }
     double parameterOf(const Eigen::Vector3d& p) const;  // closest point on the axis, 0..1
+    // Unit axis across the tube that mLateralScale stretches: the body's x axis seen across the tube.
+    Eigen::Vector3d lateralAxis() const;
+    // Radius of the (elliptic) cross-section at parameter t towards `across`, a direction across the axis.
+    double radiusToward(const Eigen::Vector3d& across, double t) const;
 };
 
 struct EntryPoint {

@@ -1,11 +1,8 @@
 #include "SurfaceMesh.h"
 
 #include <algorithm>
-#include <array>
-#include <map>
 #include <numeric>
 
-#include <meshoptimizer.h>
 #include <openvdb/tools/GridOperators.h>
 #include <openvdb/tools/Interpolation.h>
 #include <openvdb/tools/VolumeToMesh.h>
@@ -47,28 +44,6 @@ void keepLargestPiece(SurfaceMesh& m)
     for (std::size_t i = 0; i < m.mIndices.size(); i += 3)
         if (findRoot(parent, m.mIndices[i]) == largest)
             kept.insert(kept.end(), m.mIndices.begin() + i, m.mIndices.begin() + i + 3);
-    m.mIndices.swap(kept);
-}
-
-// Collapses can leave two triangles over the same three corners, back to back: a fin of no volume whose edges
-// then belong to four triangles. Both copies go, which restores the surface around them.
-void removeFins(SurfaceMesh& m)
-{
-    std::map<std::array<std::uint32_t, 3>, int> corners;
-    auto key = [&](std::size_t i) {
-        std::array<std::uint32_t, 3> k = {m.mIndices[i], m.mIndices[i + 1], m.mIndices[i + 2]};
-        std::sort(k.begin(), k.end());
-        return k;
-    };
-    for (std::size_t i = 0; i < m.mIndices.size(); i += 3)
-        ++corners[key(i)];
-    std::vector<std::uint32_t> kept;
-    kept.reserve(m.mIndices.size());
-    for (std::size_t i = 0; i < m.mIndices.size(); i += 3) {
-        const auto k = key(i);
-        if (corners[k] == 1 && k[0] != k[1] && k[1] != k[2])
-            kept.insert(kept.end(), m.mIndices.begin() + i, m.mIndices.begin() + i + 3);
-    }
     m.mIndices.swap(kept);
 }
 
@@ -158,33 +133,6 @@ SurfaceMesh extractWall(const openvdb::FloatGrid& grid, const AirwayTree& tree, 
     compactVertices(m);
     computeNormals(m);
     return m;
-}
-
-SurfaceMesh simplifyWall(const SurfaceMesh& mesh, std::size_t targetTriangles, double maximumError)
-{
-    SurfaceMesh out;
-    if (mesh.triangleCount() <= targetTriangles) {
-        out = mesh;
-        return out;
-    }
-    // meshoptimizer measures the error relative to the mesh's extent.
-    Eigen::Vector3f low = mesh.mPositions[0], high = mesh.mPositions[0];
-    for (const Eigen::Vector3f& p : mesh.mPositions) {
-        low = low.cwiseMin(p);
-        high = high.cwiseMax(p);
-    }
-    const float relativeError = static_cast<float>(maximumError / std::max(1e-6f, (high - low).maxCoeff()));
-    out.mIndices.resize(mesh.mIndices.size());
-    const std::size_t count = meshopt_simplify(out.mIndices.data(), mesh.mIndices.data(), mesh.mIndices.size(),
-                                               mesh.mPositions[0].data(), mesh.mPositions.size(),
-                                               sizeof(Eigen::Vector3f), targetTriangles * 3, relativeError,
-                                               meshopt_SimplifyLockBorder, nullptr);
-    out.mIndices.resize(count);
-    out.mPositions = mesh.mPositions;
-    removeFins(out);
-    compactVertices(out);
-    computeNormals(out);
-    return out;
 }
 
 }  // namespace zemora::airway

@@ -24,10 +24,6 @@ struct SurfaceMesh {
 // `adaptivity` (0 to 1) lets flat stretches merge into larger polygons.
 SurfaceMesh extractWall(const openvdb::FloatGrid& grid, const AirwayTree& tree, double adaptivity);
 
-// Reduces towards `targetTriangles` while the surface moves by at most `maximumError` mm (so thin stubs keep
-// their shape), keeping the open borders of the entries in place.
-SurfaceMesh simplifyWall(const SurfaceMesh& mesh, std::size_t targetTriangles, double maximumError);
-
 // Area-weighted vertex normals from the winding.
 void computeNormals(SurfaceMesh& mesh);
 

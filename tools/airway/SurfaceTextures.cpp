@@ -105,10 +105,11 @@ SurfaceTextures makeSurfaceTextures(unsigned seed)
             const std::size_t p = std::size_t(j) * kWidth + i;
             const float cover = canvas.mCover[p];
             const float blotch = valueNoise(lattice, columns, double(i) / cell, double(j) / cell);
-            // Vessels darken mostly green and blue: red to violet lines on the pink mucosa.
+            // Vessels darken mostly green and blue: red to violet lines on the pink mucosa, faint as submucosal
+            // vessels are (the tissue shader works in linear light, which deepens every darkening of the map).
             const float shade = 0.94f + 0.06f * blotch;
-            const float rgb[3] = {shade * (1.0f - 0.28f * cover), shade * (1.0f - 0.62f * cover),
-                                  shade * (1.0f - 0.5f * cover)};
+            const float rgb[3] = {shade * (1.0f - 0.12f * cover), shade * (1.0f - 0.34f * cover),
+                                  shade * (1.0f - 0.27f * cover)};
             for (int c = 0; c < 3; ++c)
                 out.mVessels.mRgb[p * 3 + c] = static_cast<unsigned char>(std::lround(255.0f * rgb[c]));
         }
