@@ -236,12 +236,17 @@ void TubeState::updateContacts()
     const Vec3d far{1e30, 1e30, 1e30};
     mContactCache.resize(n, far);
     std::vector<double> dirty;
+    std::vector<char> queued(n, 0);
     for (int i = n - 1; i >= 0; --i) {
         if (lengthSquared(mPoints[i] - mContactCache[i]) <= 0.0004)
             continue;
-        dirty.push_back(i);
-        for (int k = std::max(0, i - 2); k < std::min(n, i + 3); ++k)
+        for (int k = std::max(0, i - 2); k < std::min(n, i + 3); ++k) {
             mContactCache[k] = mPoints[k];
+            if (!queued[k]) {
+                queued[k] = 1;
+                dirty.push_back(k);
+            }
+        }
     }
     const bool pointsMoved = !dirty.empty();
     dirty.push_back(n + 1);

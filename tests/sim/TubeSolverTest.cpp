@@ -131,6 +131,54 @@ TEST(TubeSolver, SelfContactCandidatesAppearOnlyWhereTheChainComesBack)
     EXPECT_GT(found, 0);
 }
 
+TEST(TubeSolver, APointThatMovesIntoTheWallGathersItsOwnContacts)
+{
+    // A flat wall at y = -wall under a straight chain, met only through its vertices (0.5 apart).
+    TriangleMesh floor;
+    const int columns = 41, rows = 281;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c) {
+            floor.positions.push_back({-10.0 + 0.5 * c, -6.0, 10.0 - 0.5 * r});
+            floor.normals.push_back({0.0, 1.0, 0.0});
+        }
+    for (int r = 0; r + 1 < rows; ++r)
+        for (int c = 0; c + 1 < columns; ++c) {
+            const int a = r * columns + c;
+            floor.triangles.push_back({a, a + 1, a + columns});
+            floor.triangles.push_back({a + 1, a + columns + 1, a + columns});
+        }
+    MeshCollisionWorld world;
+    world.addMesh(floor, QueryKind::Vertices);
+    TubeParameters params;
+    TubeState t(params);
+    t.attachSolver(&world, nullptr, nullptr, SolverBudget{});
+    t.reset({0, 0, 0}, Quatd{}, true);
+    const int n = 60;
+    t.mPoints.clear();
+    for (int i = 0; i < n; ++i)
+        t.mPoints.push_back({0.0, 0.0, -i * t.mSpacing});
+    t.mLength = (n - 3) * t.mSpacing;
+    t.updateFrames();
+    t.updateContacts();
+    ASSERT_TRUE(t.mPlaneContacts.empty()) << "the chain lies 6 from the wall";
+
+    // Each point in turn sinks into the wall while its distal neighbour barely moves: the neighbour is seen first
+    // and must not leave the sunken point without the contacts that push it back.
+    for (int k : {20, 33, 47}) {
+        SCOPED_TRACE(k);
+        t.mPoints[k].y = -5.0;          // one below the wall's surface, measured from the tube's surface
+        t.mPoints[k + 1].y -= 0.03;
+        t.updateContacts();
+        Vec3d g0, g1;
+        double gw;
+        EXPECT_GT(t.pointCollision(t.mPoints, k, t.mLength, g0, g1, gw), 0.0);
+        EXPECT_LT(g1.y, 0.0) << "the energy falls as the point leaves the wall";
+        t.mPoints[k].y = 0.0;
+        t.mPoints[k + 1].y = 0.0;
+        t.updateContacts();
+    }
+}
+
 TEST(TubeSolver, ResultsAreDeterministic)
 {
     auto run = [] {
