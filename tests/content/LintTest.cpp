@@ -61,7 +61,9 @@ TEST_F(LintTest, ProblemsAreReportedPerFile)
     lesson("bad", R"(<scope value="odd.scope"/><scene><model file="airway.model"/><model file="unsigned.model"/>
         </scene><oxygen_saturation><low_alarm value="120"/></oxygen_saturation>
         <view_setup><scope><allowed_entry_points><entry_point id_name="Ear"/></allowed_entry_points></scope>
-        </view_setup><goals><goal id="1" area="Tracea" random_area_set="nope"/></goals>)");
+        </view_setup><goals><goal id="1" area="Tracea" random_area_set="nope"/>
+        <goal id="2" score="5"><multichoice question="Which?"><answer id="1" text="This" correct="true"/>
+        </multichoice></goal></goals>)");
     const LintReport report = lint(path("install/tutorials"));
     EXPECT_EQ(lintExitStatus(report), 1);
     const std::string lessonFile = path("install/tutorials/lab/course/bad/tutorial.dat");
@@ -71,6 +73,7 @@ TEST_F(LintTest, ProblemsAreReportedPerFile)
         "allows no entry point",
         "goal 1 names the unknown area \"Tracea\"",
         "goal 1 names the unknown area set \"nope\"",
+        "goal 2 asks a question but has no area or action, so it is never asked",
         "oxygen low_alarm is 120, outside [0, 100]",
         "odd.scope: ERROR: scope",
         "odd.scope: max_bend up is 270",

@@ -149,6 +149,11 @@ void checkGoals(const GoalDefinition& goal, const LessonDefinition& lesson, Lint
             report.add(file, what + " names the unknown area set \"" + child->randomAreaSet + "\"");
         if (child->isQuestion() && child->answers.empty())
             report.add(file, what + " asks a question without answers");
+        // A question is put when its goal's area is entered; with neither an area nor an action the goal is
+        // never asked nor achieved, and a lesson that finishes when all goals are achieved never finishes.
+        if (child->isQuestion() && child->area.empty() && child->randomAreaSet.empty() &&
+            child->requiredAction == kActionNone)
+            report.add(file, what + " asks a question but has no area or action, so it is never asked");
         checkGoals(*child, lesson, report, file);
     }
 }
