@@ -1,5 +1,6 @@
 #include "AirwayGenerator.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -54,6 +55,7 @@ bool buildAirway(const AirwayParameters& parameters, unsigned seed, GeneratorRes
         error = "the parameters produce no airway surface";
         return false;
     }
+    smoothWall(result.mVisual, static_cast<int>(std::clamp(parameters.value("visual_smoothing", 0.0), 0.0, 50.0)));
     // The tube meets the wall at the collision mesh's vertices, so that mesh is meshed uniformly from a coarser
     // grid: every point of its wall lies within about a voxel of a vertex. A simplified surface leaves long
     // slivers on flat stretches, with wall points millimetres from any vertex, where the tube passes through.

@@ -49,6 +49,53 @@ void keepLargestPiece(SurfaceMesh& m)
 
 }  // namespace
 
+void smoothWall(SurfaceMesh& m, int iterations)
+{
+    if (iterations <= 0)
+        return;
+    // Edge neighbours of every vertex; an edge used by one triangle only lies on an opening.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> edges;
+    edges.reserve(m.mIndices.size());
+    for (std::size_t i = 0; i < m.mIndices.size(); i += 3)
+        for (int k = 0; k < 3; ++k) {
+            const std::uint32_t a = m.mIndices[i + k], b = m.mIndices[i + (k + 1) % 3];
+            edges.emplace_back(std::min(a, b), std::max(a, b));
+        }
+    std::sort(edges.begin(), edges.end());
+    std::vector<std::vector<std::uint32_t>> neighbours(m.mPositions.size());
+    std::vector<bool> pinned(m.mPositions.size(), false);
+    for (std::size_t i = 0; i < edges.size();) {
+        std::size_t j = i;
+        while (j < edges.size() && edges[j] == edges[i])
+            ++j;
+        const auto [a, b] = edges[i];
+        neighbours[a].push_back(b);
+        neighbours[b].push_back(a);
+        if (j - i == 1)
+            pinned[a] = pinned[b] = true;
+        i = j;
+    }
+    std::vector<Eigen::Vector3f> moved(m.mPositions.size());
+    auto step = [&](float factor) {
+        for (std::size_t v = 0; v < m.mPositions.size(); ++v) {
+            moved[v] = m.mPositions[v];
+            if (pinned[v] || neighbours[v].empty())
+                continue;
+            Eigen::Vector3f mean = Eigen::Vector3f::Zero();
+            for (std::uint32_t n : neighbours[v])
+                mean += m.mPositions[n];
+            mean /= static_cast<float>(neighbours[v].size());
+            moved[v] += factor * (mean - m.mPositions[v]);
+        }
+        m.mPositions.swap(moved);
+    };
+    for (int i = 0; i < iterations; ++i) {
+        step(0.5f);
+        step(-0.53f);
+    }
+    computeNormals(m);
+}
+
 void compactVertices(SurfaceMesh& m)
 {
     std::vector<std::uint32_t> remap(m.mPositions.size(), UINT32_MAX);

@@ -27,6 +27,11 @@ SurfaceMesh extractWall(const openvdb::FloatGrid& grid, const AirwayTree& tree, 
 // Area-weighted vertex normals from the winding.
 void computeNormals(SurfaceMesh& mesh);
 
+// Evens out the wall without shrinking it (Taubin's alternating shrink and inflate steps over each vertex's edge
+// neighbours): the mesher leaves sharp ridges as a sawtooth of voxel steps, which the scope light picks out. Vertices
+// on the open edges at the entries stay where they are. Normals are recomputed.
+void smoothWall(SurfaceMesh& mesh, int iterations);
+
 // Drops vertices no triangle uses.
 void compactVertices(SurfaceMesh& mesh);
 
