@@ -7,11 +7,10 @@
 #include "app/VelmorApplication.h"
 #include "app/scene/LessonScene.h"
 #include "interaction/VelmorFrameListener.h"
-#include "platform/DataFolders.h"
 #include "platform/LogCapture.h"
-#include "platform/MessageBox.h"
 #include "sim/tissue/TissueWorld.h"
 
+#include "StagedRun.h"
 #include "../platform/TempFolder.h"
 
 #include <FreeImage.h>
@@ -23,7 +22,6 @@
 #include <regex>
 #include <set>
 #include <sys/wait.h>
-#include <unistd.h>
 
 namespace zemora {
 namespace {
@@ -155,10 +153,8 @@ private:
 
 TEST(LessonLoad, EveryDemoLessonReachesTheSessionStart)
 {
-    test::TempFolder data;
-    setDataRoot(data.str());
-    setMessageBoxHandler(loggingMessageBoxHandler());
-    ASSERT_EQ(chdir(ZEMORA_STAGE_DIR "/bin/linux"), 0);
+    test::StagedRun staged;
+    ASSERT_NO_FATAL_FAILURE(staged.enter());
     const std::vector<fs::path> lessons = demoLessons();
     ASSERT_GE(lessons.size(), 4u);
     const fs::path pictures = fs::path(ZEMORA_BINARY_DIR) / "pictures";
@@ -169,9 +165,7 @@ TEST(LessonLoad, EveryDemoLessonReachesTheSessionStart)
     {
         VelmorApplication app;
         LessonTour tour(app, lessons, pictures);
-        app.root()->addFrameListener(&tour);
-        app.run();
-        app.root()->removeFrameListener(&tour);
+        test::runWithListener(app, tour);
         results = tour.results;
     }
     ASSERT_EQ(results.size(), lessons.size());

@@ -14,11 +14,9 @@
 #include "assessment/GoalTracker.h"
 #include "interaction/EventCodes.h"
 #include "interaction/VelmorFrameListener.h"
-#include "platform/DataFolders.h"
-#include "platform/MessageBox.h"
 #include "sim/ScopeModel.h"
 
-#include "../platform/TempFolder.h"
+#include "StagedRun.h"
 
 #include <Ogre.h>
 
@@ -28,7 +26,6 @@
 #include <filesystem>
 #include <map>
 #include <thread>
-#include <unistd.h>
 
 namespace zemora {
 namespace {
@@ -234,20 +231,14 @@ private:
 
 TEST(LobeRun, TheSteeredTubeReachesTheRightLowerLobe)
 {
-    test::TempFolder data;
-    setDataRoot(data.str());
-    setMessageBoxHandler(loggingMessageBoxHandler());
-    ASSERT_EQ(chdir(ZEMORA_STAGE_DIR "/bin/linux"), 0);
-    const fs::path lesson = fs::path(ZEMORA_STAGE_DIR) / "tutorials/lab/Bronchoscopy/01_Orientation";
-    ASSERT_TRUE(fs::exists(lesson / "tutorial.dat"));
+    test::StagedRun staged;
+    ASSERT_NO_FATAL_FAILURE(staged.enterWithDemoLesson());
 
     RunResult run;
     {
         VelmorApplication app;
-        LobeDriver driver(app, lesson);
-        app.root()->addFrameListener(&driver);
-        app.run();
-        app.root()->removeFrameListener(&driver);
+        LobeDriver driver(app, staged.demoLesson());
+        test::runWithListener(app, driver);
         run = driver.result;
     }
     ASSERT_TRUE(run.started);

@@ -6,30 +6,21 @@
 
 #include "app/VelmorApplication.h"
 #include "app/scene/SceneMaterials.h"
-#include "platform/DataFolders.h"
-#include "platform/MessageBox.h"
 
-#include "../platform/TempFolder.h"
+#include "StagedRun.h"
 
 #include <Ogre.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
-
-#include <unistd.h>
 
 namespace zemora {
 namespace {
 
 class MainViewWindow : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        setDataRoot(mData.str());
-        setMessageBoxHandler(loggingMessageBoxHandler());
-        ASSERT_EQ(chdir(ZEMORA_STAGE_DIR "/bin/linux"), 0);
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(mStaged.enter()); }
 
-    test::TempFolder mData;
+    test::StagedRun mStaged;
 };
 
 // Whether the pixel of a rendered picture at a world point is lit.

@@ -5,7 +5,7 @@
 #include "platform/LogCapture.h"
 #include "platform/MessageBox.h"
 
-#include "../platform/TempFolder.h"
+#include "StagedRun.h"
 
 #include <Ogre.h>
 #include <gtest/gtest.h>
@@ -13,7 +13,6 @@
 #include <filesystem>
 #include <fstream>
 #include <tuple>
-#include <unistd.h>
 
 namespace zemora {
 namespace {
@@ -26,10 +25,8 @@ TEST(RenderQualityWindow, UnusableDefaultStartsOnOpenGl)
         {"Direct3D11 Rendering Subsystem", "\"Direct3D11 Rendering Subsystem\" named in Quality.dat is not installed"},
     };
     for (const auto& [name, reason] : cases) {
-        test::TempFolder data;
-        setDataRoot(data.str());
-        setMessageBoxHandler(loggingMessageBoxHandler());
-        ASSERT_EQ(chdir(ZEMORA_STAGE_DIR "/bin/linux"), 0);
+        test::StagedRun staged;
+        ASSERT_NO_FATAL_FAILURE(staged.enter());
         std::filesystem::create_directories(getSettingsFolder());
         std::ofstream(getSettingsFolder() + "Quality.dat")
             << "<quality><meshes level=\"L\"/><render_settings default=\"" << name

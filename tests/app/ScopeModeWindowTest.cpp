@@ -13,10 +13,8 @@
 #include "interaction/VelmorFrameListener.h"
 #include "interaction/camera/CameraModes.h"
 #include "interaction/camera/ScopeLights.h"
-#include "platform/DataFolders.h"
-#include "platform/MessageBox.h"
 
-#include "../platform/TempFolder.h"
+#include "StagedRun.h"
 
 #include <CEGUI/CEGUI.h>
 #include <Ogre.h>
@@ -24,7 +22,6 @@
 #include <algorithm>
 
 #include <filesystem>
-#include <unistd.h>
 
 namespace zemora {
 namespace {
@@ -175,12 +172,9 @@ private:
 
 TEST(ScopeModeWindow, TheMainWindowShowsTheAirwayThroughTheScopeLitByTheScopeAlone)
 {
-    test::TempFolder data;
-    setDataRoot(data.str());
-    setMessageBoxHandler(loggingMessageBoxHandler());
-    ASSERT_EQ(chdir(ZEMORA_STAGE_DIR "/bin/linux"), 0);
-    const fs::path lesson = fs::path(ZEMORA_STAGE_DIR) / "tutorials/lab/Bronchoscopy/01_Orientation";
-    ASSERT_TRUE(fs::exists(lesson / "tutorial.dat"));
+    test::StagedRun staged;
+    ASSERT_NO_FATAL_FAILURE(staged.enterWithDemoLesson());
+    const fs::path lesson = staged.demoLesson();
     const fs::path pictures = fs::path(ZEMORA_BINARY_DIR) / "pictures";
     fs::create_directories(pictures);
     const fs::path picture = pictures / "window_scope_mode.png";
@@ -189,9 +183,7 @@ TEST(ScopeModeWindow, TheMainWindowShowsTheAirwayThroughTheScopeLitByTheScopeAlo
     VelmorApplication app;
     app.setLesson(1, lesson.parent_path().string(), lesson.string());
     ScopeModeDriver driver(app, picture);
-    app.root()->addFrameListener(&driver);
-    app.run();
-    app.root()->removeFrameListener(&driver);
+    test::runWithListener(app, driver);
 
     // The lesson starts in scope mode, and the main view then looks through the scope camera.
     EXPECT_EQ(driver.modeAtStart, kScopeCamera);

@@ -9,14 +9,13 @@
 #include "interaction/VelmorFrameListener.h"
 #include "platform/DataFolders.h"
 #include "platform/LogCapture.h"
-#include "platform/MessageBox.h"
 #include "platform/ThreadName.h"
 #include "records/Preferences.h"
 #include "records/UserDatabase.h"
 #include "records/Users.h"
 #include "resources/SoundDevice.h"
 
-#include "../platform/TempFolder.h"
+#include "StagedRun.h"
 
 #include <CEGUI/CEGUI.h>
 #include <Ogre.h>
@@ -25,7 +24,6 @@
 
 #include <filesystem>
 #include <regex>
-#include <unistd.h>
 
 namespace zemora {
 namespace {
@@ -120,11 +118,8 @@ private:
 
 TEST(SessionFlow, LoadStartsTheSessionAndSnapshotsGoToTheUserFolder)
 {
-    test::TempFolder data;
-    setDataRoot(data.str());
-    // A missing file must fail the test, not wait for a click.
-    setMessageBoxHandler(loggingMessageBoxHandler());
-    ASSERT_EQ(chdir(ZEMORA_STAGE_DIR "/bin/linux"), 0);
+    test::StagedRun staged;
+    ASSERT_NO_FATAL_FAILURE(staged.enter());
     // The guest as the one registered user, with a stored volume the listener must start from.
     const RegisteredGuest guest;
     ASSERT_TRUE(saveVolume(2, kGuestUserName));
@@ -150,9 +145,7 @@ TEST(SessionFlow, LoadStartsTheSessionAndSnapshotsGoToTheUserFolder)
         EXPECT_NE(app.soundDevice()->sound("OximeterBeep"), nullptr);
         EXPECT_NE(app.soundDevice()->sound("OximeterAlarm"), nullptr);
         SessionDriver driver(app);
-        app.root()->addFrameListener(&driver);
-        app.run();
-        app.root()->removeFrameListener(&driver);
+        test::runWithListener(app, driver);
         scenes = app.scenesDestroyed();
 
         EXPECT_EQ(driver.threadNameInSession, "Render Thread");
@@ -247,17 +240,12 @@ private:
 
 TEST(SessionFlow, ClosingTheWindowDuringLoadingEndsWithoutASession)
 {
-    test::TempFolder data;
-    setDataRoot(data.str());
-    // A missing file must fail the test, not wait for a click.
-    setMessageBoxHandler(loggingMessageBoxHandler());
-    ASSERT_EQ(chdir(ZEMORA_STAGE_DIR "/bin/linux"), 0);
+    test::StagedRun staged;
+    ASSERT_NO_FATAL_FAILURE(staged.enter());
     LogCapture log;
     VelmorApplication app;
     CloseWhileLoading driver(app);
-    app.root()->addFrameListener(&driver);
-    app.run();
-    app.root()->removeFrameListener(&driver);
+    test::runWithListener(app, driver);
     EXPECT_TRUE(driver.closed);
     EXPECT_GT(driver.stageWhenClosed, 1);
     EXPECT_TRUE(app.isQuitRequested());

@@ -9,13 +9,11 @@
 #include "interaction/EventCodes.h"
 #include "interaction/VelmorFrameListener.h"
 #include "interaction/camera/CameraRig.h"
-#include "platform/DataFolders.h"
 #include "platform/LogCapture.h"
-#include "platform/MessageBox.h"
 #include "records/UserDatabase.h"
 #include "sim/ScopeModel.h"
 
-#include "../platform/TempFolder.h"
+#include "StagedRun.h"
 
 #include <Ogre.h>
 
@@ -23,7 +21,6 @@
 #include <cmath>
 #include <filesystem>
 #include <thread>
-#include <unistd.h>
 
 namespace zemora {
 namespace {
@@ -108,21 +105,15 @@ private:
 
 TEST(SessionJoin, ADemoLessonRunsAndIsStored)
 {
-    test::TempFolder data;
-    setDataRoot(data.str());
-    setMessageBoxHandler(loggingMessageBoxHandler());
-    ASSERT_EQ(chdir(ZEMORA_STAGE_DIR "/bin/linux"), 0);
-    const fs::path lesson = fs::path(ZEMORA_STAGE_DIR) / "tutorials/lab/Bronchoscopy/01_Orientation";
-    ASSERT_TRUE(fs::exists(lesson / "tutorial.dat"));
+    test::StagedRun staged;
+    ASSERT_NO_FATAL_FAILURE(staged.enterWithDemoLesson());
 
     LogCapture log;
     RunFigures figures;
     {
         VelmorApplication app;
-        SessionDriver driver(app, lesson);
-        app.root()->addFrameListener(&driver);
-        app.run();
-        app.root()->removeFrameListener(&driver);
+        SessionDriver driver(app, staged.demoLesson());
+        test::runWithListener(app, driver);
         figures = driver.figures;
     }
     ASSERT_TRUE(figures.started);

@@ -11,7 +11,7 @@
 #include "platform/MessageBox.h"
 #include "ui/CeguiTaskWindows.h"
 
-#include "../platform/TempFolder.h"
+#include "../app/StagedRun.h"
 
 #include <CEGUI/CEGUI.h>
 #include <Ogre.h>
@@ -20,7 +20,6 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
-#include <unistd.h>
 
 namespace zemora {
 namespace {
@@ -30,10 +29,8 @@ class GuiData : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        sData = std::make_unique<test::TempFolder>();
-        setDataRoot(sData->str());
-        setMessageBoxHandler(loggingMessageBoxHandler());
-        ASSERT_EQ(chdir(ZEMORA_STAGE_DIR "/bin/linux"), 0);
+        sStaged = std::make_unique<test::StagedRun>();
+        ASSERT_NO_FATAL_FAILURE(sStaged->enter());
         sLog = std::make_unique<LogCapture>();
         sApp = std::make_unique<VelmorApplication>();
     }
@@ -42,7 +39,7 @@ protected:
         sApp.reset();
         sLog.reset();
         setMessageBoxHandler(nullptr);
-        sData.reset();
+        sStaged.reset();
     }
 
     static std::string ceguiLog()
@@ -54,12 +51,12 @@ protected:
         return text.str();
     }
 
-    static std::unique_ptr<test::TempFolder> sData;
+    static std::unique_ptr<test::StagedRun> sStaged;
     static std::unique_ptr<LogCapture> sLog;
     static std::unique_ptr<VelmorApplication> sApp;
 };
 
-std::unique_ptr<test::TempFolder> GuiData::sData;
+std::unique_ptr<test::StagedRun> GuiData::sStaged;
 std::unique_ptr<LogCapture> GuiData::sLog;
 std::unique_ptr<VelmorApplication> GuiData::sApp;
 

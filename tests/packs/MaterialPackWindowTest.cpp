@@ -1,10 +1,9 @@
 // The staged installation's materials come from media/packs/materials.oa only: the application started from the
 // stage tree finds each material file once, in the pack, reads it byte for byte as its source and parses it.
 #include "app/VelmorApplication.h"
-#include "platform/DataFolders.h"
 #include "platform/MessageBox.h"
 
-#include "../platform/TempFolder.h"
+#include "../app/StagedRun.h"
 
 #include <OGRE/OgreMaterialManager.h>
 #include <OGRE/OgreResourceGroupManager.h>
@@ -13,7 +12,6 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 namespace zemora {
 namespace {
@@ -34,10 +32,8 @@ TEST(MaterialPack, StagedMaterialsAreReadFromThePackOnly)
     EXPECT_FALSE(fs::exists(ZEMORA_STAGE_DIR "/media/materials/General")) << "materials staged as a folder too";
     ASSERT_TRUE(fs::is_regular_file(ZEMORA_STAGE_DIR "/media/packs/materials.oa"));
 
-    test::TempFolder data;
-    setDataRoot(data.str());
-    setMessageBoxHandler(loggingMessageBoxHandler());
-    ASSERT_EQ(chdir(ZEMORA_STAGE_DIR "/bin/linux"), 0);
+    test::StagedRun staged;
+    ASSERT_NO_FATAL_FAILURE(staged.enter());
     {
         VelmorApplication app;
         Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();

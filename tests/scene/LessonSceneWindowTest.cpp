@@ -7,19 +7,16 @@
 #include "app/NamedNodes.h"
 #include "app/VelmorApplication.h"
 #include "app/scene/LessonScene.h"
-#include "platform/DataFolders.h"
 #include "platform/LogCapture.h"
-#include "platform/MessageBox.h"
 #include "sim/tissue/TissueWorld.h"
 
-#include "../platform/TempFolder.h"
+#include "../app/StagedRun.h"
 
 #include <Ogre.h>
 
 #include <chrono>
 #include <regex>
 #include <thread>
-#include <unistd.h>
 
 namespace zemora {
 namespace {
@@ -182,14 +179,9 @@ std::vector<Ogre::Vector3> positionsOf(Ogre::VertexData* data)
 
 class LessonSceneWindow : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        setDataRoot(mData.str());
-        setMessageBoxHandler(loggingMessageBoxHandler());
-        ASSERT_EQ(chdir(ZEMORA_STAGE_DIR "/bin/linux"), 0);
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(mStaged.enter()); }
 
-    test::TempFolder mData;
+    test::StagedRun mStaged;
 };
 
 TEST_F(LessonSceneWindow, FixtureLessonBuildsTreesMaterialsPosesMarkersAndCaches)

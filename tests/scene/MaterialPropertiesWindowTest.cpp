@@ -8,18 +8,14 @@
 
 #include "app/VelmorApplication.h"
 #include "app/scene/SceneMaterials.h"
-#include "platform/DataFolders.h"
 #include "platform/LogCapture.h"
-#include "platform/MessageBox.h"
 
-#include "../platform/TempFolder.h"
+#include "../app/StagedRun.h"
 
 #include <Ogre.h>
 
 #include <algorithm>
 #include <cmath>
-
-#include <unistd.h>
 
 namespace zemora {
 namespace {
@@ -109,12 +105,7 @@ double linearLight(int channel)
 
 class MaterialPropertiesWindow : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        setDataRoot(mData.str());
-        setMessageBoxHandler(loggingMessageBoxHandler());
-        ASSERT_EQ(chdir(ZEMORA_STAGE_DIR "/bin/linux"), 0);
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(mStaged.enter()); }
 
     // A wall facing +Z at the origin, a camera and a white point light 5 units in front of it, no ambient light,
     // rendered into a small texture.
@@ -171,7 +162,7 @@ protected:
         return {pixels[centre], pixels[centre + 1], pixels[centre + 2]};
     }
 
-    test::TempFolder mData;
+    test::StagedRun mStaged;
     Ogre::SceneManager* mSceneManager = nullptr;
     Ogre::Entity* mWall = nullptr;
     Ogre::SceneNode* mNode = nullptr;
