@@ -7,5 +7,5 @@ scripts/build.sh
 mkdir -p build/mesa-cache
 export MESA_SHADER_CACHE_DIR="$PWD/build/mesa-cache"
 cd build
-xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
+xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp -noreset" \
   ctest --output-on-failure --parallel "$(nproc)" --label-exclude long "$@"
