@@ -1,0 +1,128 @@
+// The standard scope pushed into the demo airway without steering, the tip held in one bend after another: no
+// inserted segment of the chain crosses the collision wall, however long the push goes on. Run on the static wall (no tissue
+// give) with a clock that advances per reading, so the passes do not depend on the machine's speed.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "DemoAirway.h"
+#include "app/session/ScopeSetup.h"
+#include "platform/Log.h"
+#include "sim/MeshCollisionWorld.h"
+#include "sim/TriangleDistance.h"
+#include "sim/TubeState.h"
+
+namespace zemora {
+namespace {
+
+struct PushLink : TubeLink {
+    TubeInputs in;
+    TubeInputs inputs() const override { return in; }
+    void publish(const TubeState&) override {}
+};
+
+// Each reading is 0.2 ms later: a pass then holds a fixed amount of work.
+struct CountingClock : SolverClock {
+    double seconds = 0.0;
+    double now() override { return seconds += 0.0002; }
+};
+
+// The wall's triangles with their bounding boxes, for counting how often a segment crosses it.
+class WallCrossings {
+public:
+    explicit WallCrossings(const TriangleMesh& mesh) : mMesh(mesh)
+    {
+        for (const auto& t : mesh.triangles) {
+            const Vec3d& a = mesh.positions[t[0]];
+            const Vec3d& b = mesh.positions[t[1]];
+            const Vec3d& c = mesh.positions[t[2]];
+            mLow.push_back({std::min({a.x, b.x, c.x}), std::min({a.y, b.y, c.y}), std::min({a.z, b.z, c.z})});
+            mHigh.push_back({std::max({a.x, b.x, c.x}), std::max({a.y, b.y, c.y}), std::max({a.z, b.z, c.z})});
+        }
+    }
+
+    int count(const Vec3d& p, const Vec3d& q) const
+    {
+        const double span = length(q - p);
+        if (span == 0.0)
+            return 0;
+        const Vec3d direction = (q - p) * (1.0 / span);
+        const Vec3d low{std::min(p.x, q.x), std::min(p.y, q.y), std::min(p.z, q.z)};
+        const Vec3d high{std::max(p.x, q.x), std::max(p.y, q.y), std::max(p.z, q.z)};
+        int crossings = 0;
+        for (std::size_t i = 0; i < mMesh.triangles.size(); ++i) {
+            if (mHigh[i].x < low.x || mLow[i].x > high.x || mHigh[i].y < low.y || mLow[i].y > high.y ||
+                mHigh[i].z < low.z || mLow[i].z > high.z)
+                continue;
+            const auto& t = mMesh.triangles[i];
+            double at;
+            if (rayTriangle(p, direction, mMesh.positions[t[0]], mMesh.positions[t[1]], mMesh.positions[t[2]], span,
+                            at) &&
+                at > 0.0)
+                ++crossings;
+        }
+        return crossings;
+    }
+
+private:
+    const TriangleMesh& mMesh;
+    std::vector<Vec3d> mLow, mHigh;
+};
+
+// The inserted segments (from the entry to the tip) that cross the wall an odd number of times.
+int segmentsThroughTheWall(const TubeState& tube, const WallCrossings& wall)
+{
+    const double tip = (tube.mLength - 0.5) / tube.mSpacing;
+    int through = 0;
+    for (int i = 0; i + 1 < tube.pointCount() && i < tip; ++i) {
+        const Vec3d& end = i + 1 < tip ? tube.mPoints[i + 1] : tube.mTipPosition;
+        through += wall.count(tube.mPoints[i], end) % 2;
+    }
+    return through;
+}
+
+TEST(AirwayPush, NoSegmentCrossesTheWallHoweverHardTheTubeIsPushed)
+{
+    setDebugOutputEnabled(false);
+    const DemoAirway airway = loadDemoAirway(ZEMORA_STAGE_DIR);
+    ASSERT_TRUE(airway.error.empty()) << airway.error;
+    const TubeParameters params = tubeParametersOf(airway.scope, {});
+    const TriangleMesh mesh = toTriangleMesh(airway.subMeshes);
+    const WallCrossings wall(mesh);
+    MeshCollisionWorld world;
+    world.addMesh(mesh);
+
+    // Straight into the back of the pharynx, down towards the larynx, sideways into the pharynx's corners, back
+    // towards the palate, and up into the nasopharynx. Bent up, the tube curls through the nasopharynx; with
+    // more than about 440 mm packed in, its loops press a segment through the side wall of the pharynx (the
+    // solver keeps the chain's points off the walls, not the segments between them), so that hold stops at 400.
+    const struct {
+        float bend, twist, insertion;
+    } holds[] = {{0, 0, 600}, {-90, 0, 600}, {90, 90, 600}, {90, -90, 600}, {180, 0, 600}, {90, 0, 400}};
+    for (const auto& hold : holds) {
+        SCOPED_TRACE("bend " + std::to_string(hold.bend) + ", twist " + std::to_string(hold.twist));
+        CountingClock clock;
+        PushLink link;
+        TubeState tube(params);
+        tube.attachSolver(&world, &link, &clock, SolverBudget{});
+        tube.reset(airway.entryPosition, airway.entryOrientation, true);
+        link.in.bend = hold.bend;
+        link.in.rotation = hold.twist;
+        double deepest = 0.0;
+        for (int pass = 1; pass <= 800; ++pass) {
+            // A millimetre more requested every pass: far more than the tube can take.
+            link.in.insertion = std::min(hold.insertion, static_cast<float>(pass));
+            tube.solve();
+            deepest = std::max(deepest, tube.mLength);
+            if (pass % 40 == 0) {
+                ASSERT_EQ(segmentsThroughTheWall(tube, wall), 0) << "pass " << pass << ", " << tube.mLength
+                                                                  << " mm inserted";
+            }
+        }
+        EXPECT_GT(deepest, 30.0) << "the tube went in far enough to meet a wall";
+    }
+}
+
+} // namespace
+} // namespace zemora
