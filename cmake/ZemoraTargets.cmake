@@ -84,3 +84,14 @@ function(zemora_bench topic)
   target_compile_definitions(bench_${topic} PRIVATE
     ZEMORA_SOURCE_DIR="${CMAKE_SOURCE_DIR}" ZEMORA_STAGE_DIR="${ZEMORA_STAGE}")
 endfunction()
+
+# zemora_needs_demo_airway(TARGET): TARGET reads the staged demo airway (its generated meshes and its signed model
+# and scope definitions), so it is built after them.
+function(zemora_needs_demo_airway target)
+  add_dependencies(${target} stage_content generate_airway)
+  foreach(signed sign_models sign_scopes)
+    if(TARGET ${signed})
+      add_dependencies(${target} ${signed})
+    endif()
+  endforeach()
+endfunction()
