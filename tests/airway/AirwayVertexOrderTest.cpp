@@ -99,5 +99,35 @@ TEST(AirwayVertexOrder, TrianglesNormalsTexturesAndPosesFollowTheirVertices)
     EXPECT_EQ(triangles, wall.triangleCount());
 }
 
+TEST(AirwayVertexOrder, TextureSeamsAreMarkedOnTheVerticesAroundThem)
+{
+    // Around a branch, u changes by far less than 0.3 over one triangle; a triangle whose corners differ by more
+    // takes them from two branches, or lies where u turns around an axis, and the shader must fade the colour
+    // map there. Checked below the larynx, where the scope meets the divisions: the pharynx's wide, flat walls
+    // are meshed with triangles large enough to span that much of u on their own.
+    std::size_t seamTriangles = 0, vertices = 0, clear = 0;
+    for (const SubMeshData& sub : visualModel().mSubMeshes) {
+        ASSERT_EQ(sub.mSeams.size(), sub.mPositions.size()) << sub.mName;
+        for (std::size_t i = 0; i < sub.mIndices.size() && sub.mName != "Pharynx"; i += 3) {
+            const std::uint32_t a = sub.mIndices[i], b = sub.mIndices[i + 1], c = sub.mIndices[i + 2];
+            const float low = std::min({sub.mTexCoords[a].x(), sub.mTexCoords[b].x(), sub.mTexCoords[c].x()});
+            const float high = std::max({sub.mTexCoords[a].x(), sub.mTexCoords[b].x(), sub.mTexCoords[c].x()});
+            if (high - low <= 0.3f)
+                continue;
+            ++seamTriangles;
+            for (std::uint32_t v : {a, b, c})
+                EXPECT_GE(sub.mSeams[v], 0.4f) << sub.mName << " vertex " << v << " of a triangle across a seam";
+        }
+        for (float seam : sub.mSeams) {
+            EXPECT_GE(seam, 0.0f);
+            EXPECT_LE(seam, 1.0f);
+            ++vertices;
+            clear += seam == 0.0f ? 1 : 0;
+        }
+    }
+    EXPECT_GT(seamTriangles, 100u) << "the divisions have seams to mark";
+    EXPECT_GT(clear, vertices / 2) << "most of the wall shows the colour map in full";
+}
+
 }  // namespace
 }  // namespace zemora::airway::test

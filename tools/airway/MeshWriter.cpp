@@ -49,6 +49,11 @@ void fillSubMesh(Ogre::SubMesh* target, const SubMeshData& sub, int poseTarget, 
     declaration->addElement(1, 0, Ogre::VET_FLOAT2, Ogre::VES_TEXTURE_COORDINATES, 0);
     target->vertexData->vertexBufferBinding->setBinding(0, makeBuffer(24, count, positionsNormals.data()));
     target->vertexData->vertexBufferBinding->setBinding(1, makeBuffer(8, count, sub.mTexCoords.data()));
+    // The seam closeness as a second, one-component texture coordinate set in a buffer of its own.
+    if (sub.mSeams.size() == count) {
+        declaration->addElement(2, 0, Ogre::VET_FLOAT1, Ogre::VES_TEXTURE_COORDINATES, 1);
+        target->vertexData->vertexBufferBinding->setBinding(2, makeBuffer(4, count, sub.mSeams.data()));
+    }
 
     const bool wide = count > 65535;
     auto indices = Ogre::HardwareBufferManager::getSingleton().createIndexBuffer(

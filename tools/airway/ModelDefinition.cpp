@@ -51,7 +51,7 @@ struct MaterialLook {
 constexpr MaterialLook kLooks[] = {
     {"Pharynx", 0.78, 0.36, 0.34, 0.55, 0.30, 0.7},
     {"Trachea", 0.86, 0.55, 0.50, 0.60, 0.25, 0.5},
-    {"Bronchi", 0.84, 0.48, 0.45, 0.65, 0.22, 0.6},
+    {"Bronchi", 0.85, 0.52, 0.48, 0.65, 0.22, 0.6},
 };
 
 }  // namespace

@@ -56,6 +56,7 @@ void orderAlongCentreLine(SubMeshData& sub, const std::vector<int>& branchOf, co
     permute(sub.mPositions);
     permute(sub.mNormals);
     permute(sub.mTexCoords);
+    permute(sub.mSeams);
     for (auto& offsets : sub.mPoseOffsets)
         permute(offsets);
     std::vector<std::uint32_t> newIndex(order.size());
@@ -86,6 +87,32 @@ const Branch& nearestBranch(const AirwayTree& tree, const Eigen::Vector3f& p)
         }
     }
     return *best;
+}
+
+float seamCloseness(const AirwayTree& tree, const Eigen::Vector3f& p)
+{
+    const Eigen::Vector3d q = p.cast<double>();
+    const Branch* owner = nullptr;
+    double nearest = std::numeric_limits<double>::max(), second = nearest;
+    for (const Branch& b : tree.mBranches) {
+        const double d = tubeDistance(b, q);
+        if (d < nearest) {
+            second = nearest;
+            nearest = d;
+            owner = &b;
+        } else if (d < second) {
+            second = d;
+        }
+    }
+    const double betweenBranches = 1.0 - (second - nearest) / kSeamWidth;
+    // u is the angle around the branch's axis, so it turns through everything near the axis: at the poles of
+    // closed ends and on tissue standing into the lumen (the epiglottis, the vocal folds).
+    const double t = owner->parameterOf(q);
+    const Eigen::Vector3d d = owner->direction();
+    Eigen::Vector3d radial = q - owner->pointAt(t);
+    radial -= d * radial.dot(d);
+    const double nearAxis = (kPoleRadius - radial.norm()) / (kPoleRadius - 0.5);
+    return static_cast<float>(std::clamp(std::max(betweenBranches, nearAxis), 0.0, 1.0));
 }
 
 Eigen::Vector2f airwayTexCoord(const AirwayTree& tree, const Branch& b, const Eigen::Vector3f& p)
@@ -136,6 +163,7 @@ ModelMesh buildModelMesh(const SurfaceMesh& wall, const AirwayTree& tree, bool w
                 sub.mPositions.push_back(wall.mPositions[v]);
                 sub.mNormals.push_back(wall.mNormals[v]);
                 sub.mTexCoords.push_back(airwayTexCoord(tree, *nearest[v], wall.mPositions[v]));
+                sub.mSeams.push_back(seamCloseness(tree, wall.mPositions[v]));
                 branchOf[s].push_back(ranks[nearest[v]->mId]);
                 depthOf[s].push_back(static_cast<float>(nearest[v]->parameterOf(wall.mPositions[v].cast<double>()) *
                                                         nearest[v]->length()));

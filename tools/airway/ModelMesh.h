@@ -17,6 +17,11 @@ struct SubMeshData {
     std::vector<Eigen::Vector3f> mPositions;
     std::vector<Eigen::Vector3f> mNormals;
     std::vector<Eigen::Vector2f> mTexCoords;
+    // How near a vertex lies to a seam of the texture coordinates, where the wall passes from one branch's to
+    // another's, or to a branch's axis, where u turns through all its values: 1 there, falling to 0 within a
+    // millimetre and a half. The tissue shader fades the colour map towards its mean there, so the vessels
+    // neither break off along a jagged line nor gather into a star.
+    std::vector<float> mSeams;
     std::vector<std::uint32_t> mIndices;
     std::array<std::vector<Eigen::Vector3f>, PoseChannelCount> mPoseOffsets;  // empty when without poses
 };
@@ -34,6 +39,12 @@ const std::array<std::string, 3>& subMeshNames();
 Eigen::Vector2f airwayTexCoord(const AirwayTree& tree, const Branch& nearest, const Eigen::Vector3f& p);
 
 const Branch& nearestBranch(const AirwayTree& tree, const Eigen::Vector3f& p);
+
+// 1 on a texture seam (equally near two branches), falling to 0 as one branch becomes `kSeamWidth` nearer; also 1
+// within half a millimetre of the nearest branch's axis, falling to 0 at `kPoleRadius`.
+constexpr double kSeamWidth = 1.5;
+constexpr double kPoleRadius = 1.5;
+float seamCloseness(const AirwayTree& tree, const Eigen::Vector3f& p);
 
 // Splits the wall by tissue. Each sub-mesh's vertices run along the centre line (branch by branch, depth first,
 // each branch from its start), so a local dent touches few of the deformer's 1024-vertex upload blocks.

@@ -37,6 +37,7 @@ uniform float exposure;          // the view's gain, shared by every tissue mate
 varying vec3 vObjectPosition;
 varying vec3 vNormal;
 varying vec2 vUv;
+varying float vSeam;  // 1 on a seam of the texture coordinates, where the colour map gives way to its mean
 
 const float kGamma = 2.2;
 // Up to the knee light passes nearly unchanged; above it the curve bends toward 1 without ever reaching it. Below
@@ -97,8 +98,11 @@ void main()
                                lightAttenuation.w * distance * distance);
 
     vec4 base = color;
-    if (colorMapOn > 0.5)
-        base *= texture2D(colorMap, vUv);
+    if (colorMapOn > 0.5) {
+        // The mean colour is the map's smallest mipmap level (a large bias picks it); across a seam the map's
+        // pattern would break off along the triangles' edges.
+        base *= mix(texture2D(colorMap, vUv), texture2D(colorMap, vUv, 16.0), vSeam);
+    }
     vec3 tissue = decodeColour(base.rgb);
     vec3 highlight = specular.rgb * specularIntensity;
     if (specularMapOn > 0.5)
