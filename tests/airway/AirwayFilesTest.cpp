@@ -55,10 +55,10 @@ TEST(AirwayFiles, VisualMeshCarriesMaterialsTangentsAndThreePosesPerSubMesh)
         for (Ogre::VertexElementSemantic semantic :
              {Ogre::VES_POSITION, Ogre::VES_NORMAL, Ogre::VES_TEXTURE_COORDINATES, Ogre::VES_TANGENT})
             EXPECT_NE(declaration->findElementBySemantic(semantic), nullptr) << kSubMeshes[s] << " " << semantic;
-        // The seam closeness the shader reads as the second texture coordinate set.
-        const Ogre::VertexElement* seams = declaration->findElementBySemantic(Ogre::VES_TEXTURE_COORDINATES, 1);
-        ASSERT_NE(seams, nullptr) << kSubMeshes[s];
-        EXPECT_EQ(seams->getType(), Ogre::VET_FLOAT1);
+        // The seam and vocal-fold closeness the shader reads as the second texture coordinate set.
+        const Ogre::VertexElement* surface = declaration->findElementBySemantic(Ogre::VES_TEXTURE_COORDINATES, 1);
+        ASSERT_NE(surface, nullptr) << kSubMeshes[s];
+        EXPECT_EQ(surface->getType(), Ogre::VET_FLOAT2);
         triangles += sub->indexData->indexCount / 3;
 
         const unsigned short handle = s + 1;

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <set>
 
+#include "AirwayField.h"
 #include "AirwayPoses.h"
 #include "GeneratedAirway.h"
 
@@ -127,6 +129,34 @@ TEST(AirwayVertexOrder, TextureSeamsAreMarkedOnTheVerticesAroundThem)
     }
     EXPECT_GT(seamTriangles, 100u) << "the divisions have seams to mark";
     EXPECT_GT(clear, vertices / 2) << "most of the wall shows the colour map in full";
+}
+
+TEST(AirwayVertexOrder, TheVocalFoldsAreMarkedAndNothingElse)
+{
+    const AirwayTree& tree = generatedAirway().mResult.mTree;
+    std::vector<const CutSpec*> folds;
+    for (const CutSpec& cut : tree.mCuts)
+        if (cut.mName.find("VocalFold") != std::string::npos)
+            folds.push_back(&cut);
+    ASSERT_EQ(folds.size(), 2u);
+    std::size_t left = 0, right = 0;
+    for (const SubMeshData& sub : visualModel().mSubMeshes) {
+        ASSERT_EQ(sub.mFolds.size(), sub.mPositions.size()) << sub.mName;
+        for (std::size_t v = 0; v < sub.mPositions.size(); ++v) {
+            if (sub.mFolds[v] == 0.0f)
+                continue;
+            const Eigen::Vector3d p = sub.mPositions[v].cast<double>();
+            double away = std::numeric_limits<double>::max();
+            for (const CutSpec* fold : folds)
+                away = std::min(away, std::abs(cutDistance(*fold, p)));
+            EXPECT_LT(away, 1.3) << sub.mName << " vertex " << v << " is marked as vocal fold";
+            if (sub.mFolds[v] == 1.0f)
+                ++(p.x() > 0 ? left : right);
+        }
+    }
+    // x points to the patient's left.
+    EXPECT_GT(left, 100u) << "the left fold's surface";
+    EXPECT_GT(right, 100u) << "the right fold's surface";
 }
 
 }  // namespace

@@ -49,10 +49,14 @@ void fillSubMesh(Ogre::SubMesh* target, const SubMeshData& sub, int poseTarget, 
     declaration->addElement(1, 0, Ogre::VET_FLOAT2, Ogre::VES_TEXTURE_COORDINATES, 0);
     target->vertexData->vertexBufferBinding->setBinding(0, makeBuffer(24, count, positionsNormals.data()));
     target->vertexData->vertexBufferBinding->setBinding(1, makeBuffer(8, count, sub.mTexCoords.data()));
-    // The seam closeness as a second, one-component texture coordinate set in a buffer of its own.
-    if (sub.mSeams.size() == count) {
-        declaration->addElement(2, 0, Ogre::VET_FLOAT1, Ogre::VES_TEXTURE_COORDINATES, 1);
-        target->vertexData->vertexBufferBinding->setBinding(2, makeBuffer(4, count, sub.mSeams.data()));
+    // The seam and vocal-fold closeness as a second texture coordinate set in a buffer of its own.
+    if (sub.mSeams.size() == count && sub.mFolds.size() == count) {
+        std::vector<float> surface;
+        surface.reserve(count * 2);
+        for (std::size_t v = 0; v < count; ++v)
+            surface.insert(surface.end(), {sub.mSeams[v], sub.mFolds[v]});
+        declaration->addElement(2, 0, Ogre::VET_FLOAT2, Ogre::VES_TEXTURE_COORDINATES, 1);
+        target->vertexData->vertexBufferBinding->setBinding(2, makeBuffer(8, count, surface.data()));
     }
 
     const bool wide = count > 65535;

@@ -57,6 +57,7 @@ void orderAlongCentreLine(SubMeshData& sub, const std::vector<int>& branchOf, co
     permute(sub.mNormals);
     permute(sub.mTexCoords);
     permute(sub.mSeams);
+    permute(sub.mFolds);
     for (auto& offsets : sub.mPoseOffsets)
         permute(offsets);
     std::vector<std::uint32_t> newIndex(order.size());
@@ -115,6 +116,31 @@ float seamCloseness(const AirwayTree& tree, const Eigen::Vector3f& p)
     return static_cast<float>(std::clamp(std::max(betweenBranches, nearAxis), 0.0, 1.0));
 }
 
+float vocalFoldCloseness(const AirwayTree& tree, const Eigen::Vector3f& p)
+{
+    static const std::string kFold = "VocalFold";
+    double closeness = 0.0;
+    for (const CutSpec& cut : tree.mCuts) {
+        if (cut.mName.size() < kFold.size() || cut.mName.compare(cut.mName.size() - kFold.size(), kFold.size(), kFold) != 0)
+            continue;
+        // The wall there is the cut's surface, pulled in by up to a quarter of its blend.
+        const Eigen::Vector3d q = p.cast<double>();
+        const double away = std::abs(cutDistance(cut, q));
+        // Only the free edge is pale: the band within 2 mm of the fold's face towards the midline, fading over
+        // the next millimetre; the rest of the fold is mucosa like the larynx around it.
+        const Eigen::Vector3d u = cut.mAxisU.normalized();
+        const Eigen::Vector3d w = u.cross(cut.mAxisV).normalized();
+        const double towardsMidline = (cut.mCentre + w).x() * (cut.mCentre + w).x() < cut.mCentre.x() * cut.mCentre.x()
+                                          ? 1.0
+                                          : -1.0;
+        const double fromEdge = cut.mHalfSize.z() - towardsMidline * (q - cut.mCentre).dot(w);
+        const double onSurface = std::clamp(1.0 - (away - 0.3) / 1.0, 0.0, 1.0);
+        const double nearEdge = std::clamp(1.0 - (fromEdge - 2.0) / 1.0, 0.0, 1.0);
+        closeness = std::max(closeness, onSurface * nearEdge);
+    }
+    return static_cast<float>(closeness);
+}
+
 Eigen::Vector2f airwayTexCoord(const AirwayTree& tree, const Branch& b, const Eigen::Vector3f& p)
 {
     const Eigen::Vector3d q = p.cast<double>();
@@ -164,6 +190,7 @@ ModelMesh buildModelMesh(const SurfaceMesh& wall, const AirwayTree& tree, bool w
                 sub.mNormals.push_back(wall.mNormals[v]);
                 sub.mTexCoords.push_back(airwayTexCoord(tree, *nearest[v], wall.mPositions[v]));
                 sub.mSeams.push_back(seamCloseness(tree, wall.mPositions[v]));
+                sub.mFolds.push_back(vocalFoldCloseness(tree, wall.mPositions[v]));
                 branchOf[s].push_back(ranks[nearest[v]->mId]);
                 depthOf[s].push_back(static_cast<float>(nearest[v]->parameterOf(wall.mPositions[v].cast<double>()) *
                                                         nearest[v]->length()));

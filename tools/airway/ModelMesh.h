@@ -22,6 +22,9 @@ struct SubMeshData {
     // millimetre and a half. The tissue shader fades the colour map towards its mean there, so the vessels
     // neither break off along a jagged line nor gather into a star.
     std::vector<float> mSeams;
+    // 1 on the vocal folds' free edges, falling to 0 a millimetre away: the shader paints the cords' pale,
+    // fibrous tissue there, the landmark a bronchoscopist finds them by.
+    std::vector<float> mFolds;
     std::vector<std::uint32_t> mIndices;
     std::array<std::vector<Eigen::Vector3f>, PoseChannelCount> mPoseOffsets;  // empty when without poses
 };
@@ -45,6 +48,10 @@ const Branch& nearestBranch(const AirwayTree& tree, const Eigen::Vector3f& p);
 constexpr double kSeamWidth = 1.5;
 constexpr double kPoleRadius = 1.5;
 float seamCloseness(const AirwayTree& tree, const Eigen::Vector3f& p);
+
+// 1 on the free edge of a cut named "...VocalFold" (its surface within 2 mm of its face towards the midline),
+// falling to 0 a millimetre beyond.
+float vocalFoldCloseness(const AirwayTree& tree, const Eigen::Vector3f& p);
 
 // Splits the wall by tissue. Each sub-mesh's vertices run along the centre line (branch by branch, depth first,
 // each branch from its start), so a local dent touches few of the deformer's 1024-vertex upload blocks.

@@ -38,8 +38,10 @@ varying vec3 vObjectPosition;
 varying vec3 vNormal;
 varying vec2 vUv;
 varying float vSeam;  // 1 on a seam of the texture coordinates, where the colour map gives way to its mean
+varying float vFold;  // 1 on the vocal folds, whose fibrous tissue is pale and carries few vessels
 
 const float kGamma = 2.2;
+const vec3 kVocalFold = vec3(0.93, 0.86, 0.82);  // the cords' pearly white, as written on screen
 // Up to the knee light passes nearly unchanged; above it the curve bends toward 1 without ever reaching it. Below
 // the toe it falls off faster, as a scope's video curve does, so the deep lumens read as dark holes.
 const float kKnee = 0.6;
@@ -101,8 +103,9 @@ void main()
     if (colorMapOn > 0.5) {
         // The mean colour is the map's smallest mipmap level (a large bias picks it); across a seam the map's
         // pattern would break off along the triangles' edges.
-        base *= mix(texture2D(colorMap, vUv), texture2D(colorMap, vUv, 16.0), vSeam);
+        base *= mix(texture2D(colorMap, vUv), texture2D(colorMap, vUv, 16.0), max(vSeam, vFold));
     }
+    base.rgb = mix(base.rgb, kVocalFold, vFold);
     vec3 tissue = decodeColour(base.rgb);
     vec3 highlight = specular.rgb * specularIntensity;
     if (specularMapOn > 0.5)
