@@ -159,5 +159,27 @@ TEST(AirwayVertexOrder, TheVocalFoldsAreMarkedAndNothingElse)
     EXPECT_GT(right, 100u) << "the right fold's surface";
 }
 
+TEST(AirwayVertexOrder, TheTracheasLiningBeginsUnderTheVocalFolds)
+{
+    // The folds' lower faces; the larynx runs down the y axis.
+    double foldsLow = std::numeric_limits<double>::max();
+    for (const CutSpec& cut : generatedAirway().mResult.mTree.mCuts)
+        if (isVocalFold(cut))
+            foldsLow = std::min(foldsLow, cut.mCentre.y() - cut.mHalfSize.y());
+    ASSERT_LT(foldsLow, 1e9);
+    double pharynxLowest = std::numeric_limits<double>::max(), tracheaHighest = -pharynxLowest;
+    for (const SubMeshData& sub : visualModel().mSubMeshes)
+        for (const Eigen::Vector3f& p : sub.mPositions) {
+            if (sub.mName == "Pharynx")
+                pharynxLowest = std::min(pharynxLowest, static_cast<double>(p.y()));
+            if (sub.mName == "Trachea")
+                tracheaHighest = std::max(tracheaHighest, static_cast<double>(p.y()));
+        }
+    // Triangles share their corners across the boundary, so each side reaches a triangle beyond it.
+    EXPECT_GT(pharynxLowest, foldsLow - 1.5);
+    EXPECT_LT(tracheaHighest, foldsLow + 1.5);
+    EXPECT_GT(tracheaHighest, foldsLow - 1.5) << "the subglottic larynx is lined like the trachea";
+}
+
 }  // namespace
 }  // namespace zemora::airway::test

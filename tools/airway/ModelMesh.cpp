@@ -116,12 +116,18 @@ float seamCloseness(const AirwayTree& tree, const Eigen::Vector3f& p)
     return static_cast<float>(std::clamp(std::max(betweenBranches, nearAxis), 0.0, 1.0));
 }
 
-float vocalFoldCloseness(const AirwayTree& tree, const Eigen::Vector3f& p)
+bool isVocalFold(const CutSpec& cut)
 {
     static const std::string kFold = "VocalFold";
+    return cut.mName.size() >= kFold.size() &&
+           cut.mName.compare(cut.mName.size() - kFold.size(), kFold.size(), kFold) == 0;
+}
+
+float vocalFoldCloseness(const AirwayTree& tree, const Eigen::Vector3f& p)
+{
     double closeness = 0.0;
     for (const CutSpec& cut : tree.mCuts) {
-        if (cut.mName.size() < kFold.size() || cut.mName.compare(cut.mName.size() - kFold.size(), kFold.size(), kFold) != 0)
+        if (!isVocalFold(cut))
             continue;
         // The wall there is the cut's surface, pulled in by up to a quarter of its blend.
         const Eigen::Vector3d q = p.cast<double>();
@@ -175,11 +181,20 @@ ModelMesh buildModelMesh(const SurfaceMesh& wall, const AirwayTree& tree, bool w
     for (std::size_t i = 0; i < model.mSubMeshes.size(); ++i)
         model.mSubMeshes[i].mName = subMeshNames()[i];
 
+    const Branch* larynx = tree.find("Larynx");
+    double foldsAt = 1.0;  // parameter along the larynx of the vocal folds' lower faces
+    for (const CutSpec& cut : tree.mCuts)
+        if (larynx && isVocalFold(cut))
+            foldsAt = std::min(foldsAt, larynx->parameterOf(cut.mCentre - cut.mAxisV.normalized() * cut.mHalfSize.y()));
     for (std::size_t t = 0; t < wall.triangleCount(); ++t) {
         const std::uint32_t* corner = &wall.mIndices[3 * t];
         const Eigen::Vector3f centre =
             (wall.mPositions[corner[0]] + wall.mPositions[corner[1]] + wall.mPositions[corner[2]]) / 3.0f;
-        const int s = subMeshOf(nearestBranch(tree, centre).mRegion);
+        const Branch& owner = nearestBranch(tree, centre);
+        // Below the vocal folds the larynx is lined like the trachea: the material changes where the folds'
+        // pale edges and shadowed undersides hide the boundary, not in the open subglottic tube.
+        const bool subglottic = &owner == larynx && owner.parameterOf(centre.cast<double>()) > foldsAt;
+        const int s = subMeshOf(subglottic ? Region::Trachea : owner.mRegion);
         SubMeshData& sub = model.mSubMeshes[s];
         for (int k = 0; k < 3; ++k) {
             const std::uint32_t v = corner[k];

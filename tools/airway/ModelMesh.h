@@ -49,6 +49,9 @@ constexpr double kSeamWidth = 1.5;
 constexpr double kPoleRadius = 1.5;
 float seamCloseness(const AirwayTree& tree, const Eigen::Vector3f& p);
 
+// Cuts named "...VocalFold" are the vocal folds.
+bool isVocalFold(const CutSpec& cut);
+
 // 1 on the free edge of a cut named "...VocalFold" (its surface within 2 mm of its face towards the midline),
 // falling to 0 a millimetre beyond.
 float vocalFoldCloseness(const AirwayTree& tree, const Eigen::Vector3f& p);
