@@ -136,7 +136,7 @@ TEST(AirwayVertexOrder, TheVocalFoldsAreMarkedAndNothingElse)
     const AirwayTree& tree = generatedAirway().mResult.mTree;
     std::vector<const CutSpec*> folds;
     for (const CutSpec& cut : tree.mCuts)
-        if (cut.mName.find("VocalFold") != std::string::npos)
+        if (isVocalFold(cut))
             folds.push_back(&cut);
     ASSERT_EQ(folds.size(), 2u);
     std::size_t left = 0, right = 0;

@@ -17,8 +17,9 @@
 #include "AirwayParameters.h"
 #include "interaction/camera/ScopeCamera.h"
 #include "interaction/camera/TissueWallProbe.h"
-#include "sim/TriangleDistance.h"
 #include "sim/tissue/TissueWorld.h"
+
+#include "../sim/WallCrossings.h"
 
 namespace zemora {
 namespace {
@@ -29,36 +30,9 @@ using airway::Branch;
 Vec3d toVec(const Eigen::Vector3d& v) { return {v.x(), v.y(), v.z()}; }
 Vec3d toVec(const Eigen::Vector3f& v) { return {v.x(), v.y(), v.z()}; }
 
-struct Wall {
-    std::vector<Vec3d> a, b, c;
-    std::vector<Vec3d> lo, hi;  // bounding boxes, to skip most triangles quickly
-
-    // How many wall triangles the segment p -> q crosses.
-    int crossings(const Vec3d& p, const Vec3d& q) const
-    {
-        const Vec3d segLo{std::min(p.x, q.x), std::min(p.y, q.y), std::min(p.z, q.z)};
-        const Vec3d segHi{std::max(p.x, q.x), std::max(p.y, q.y), std::max(p.z, q.z)};
-        const Vec3d d = q - p;
-        const double len = length(d);
-        if (len == 0.0)
-            return 0;
-        const Vec3d dir = d * (1.0 / len);
-        int count = 0;
-        for (std::size_t i = 0; i < a.size(); ++i) {
-            if (hi[i].x < segLo.x || lo[i].x > segHi.x || hi[i].y < segLo.y || lo[i].y > segHi.y ||
-                hi[i].z < segLo.z || lo[i].z > segHi.z)
-                continue;
-            double t;
-            if (rayTriangle(p, dir, a[i], b[i], c[i], len, t) && t > 0.0)
-                ++count;
-        }
-        return count;
-    }
-};
-
 struct Airway {
     AirwayTree tree;
-    Wall wall;
+    test::WallCrossings wall;
     std::unique_ptr<TissueWorld> world;
     std::unique_ptr<TissueWallProbe> probe;
     bool ok = false;
@@ -89,16 +63,9 @@ const Airway& demoAirway()
     }
     for (std::uint32_t index : mesh.mIndices)
         geometry.indices.push_back(static_cast<int>(index));
-    for (std::size_t i = 0; i + 2 < geometry.indices.size(); i += 3) {
-        const Vec3d& a = geometry.positions[geometry.indices[i]];
-        const Vec3d& b = geometry.positions[geometry.indices[i + 1]];
-        const Vec3d& c = geometry.positions[geometry.indices[i + 2]];
-        airway->wall.a.push_back(a);
-        airway->wall.b.push_back(b);
-        airway->wall.c.push_back(c);
-        airway->wall.lo.push_back({std::min({a.x, b.x, c.x}), std::min({a.y, b.y, c.y}), std::min({a.z, b.z, c.z})});
-        airway->wall.hi.push_back({std::max({a.x, b.x, c.x}), std::max({a.y, b.y, c.y}), std::max({a.z, b.z, c.z})});
-    }
+    for (std::size_t i = 0; i + 2 < geometry.indices.size(); i += 3)
+        airway->wall.add(geometry.positions[geometry.indices[i]], geometry.positions[geometry.indices[i + 1]],
+                         geometry.positions[geometry.indices[i + 2]]);
 
     VertexCacheSource source;
     source.material = "Airway/Bronchi";
@@ -192,8 +159,8 @@ TEST(ScopeCameraInAirway, CrossingCountTellsLumenFromWall)
     const PathPoint p = along(path, 30.0, direction);
     const Vec3d side = anyPerpendicular(direction);
     // A point a little off the centre line is on the tip's side; one beyond the wall is not.
-    EXPECT_EQ(airway.wall.crossings(p.position + side * (0.3 * p.radius), p.position) % 2, 0);
-    EXPECT_EQ(airway.wall.crossings(p.position + side * (p.radius * 2.5 + 2.0), p.position) % 2, 1);
+    EXPECT_EQ(airway.wall.count(p.position + side * (0.3 * p.radius), p.position) % 2, 0);
+    EXPECT_EQ(airway.wall.count(p.position + side * (p.radius * 2.5 + 2.0), p.position) % 2, 1);
 }
 
 struct ScriptedRun {
@@ -261,9 +228,9 @@ RunResult drive(const Airway& airway, const ScriptedRun& run, const WallProbe* w
             return out;
         }
         // The tip must be inside the lumen (on the centre line's side of the wall), and the camera on its side.
-        if (airway.wall.crossings(tip, p.position) % 2 != 0)
+        if (airway.wall.count(tip, p.position) % 2 != 0)
             ++out.tipOutside;
-        else if (airway.wall.crossings(c, tip) % 2 != 0 && out.outside++ == 0)
+        else if (airway.wall.count(c, tip) % 2 != 0 && out.outside++ == 0)
             out.firstOutside = frame;
         out.frames = frame + 1;
     }
@@ -301,9 +268,9 @@ RunResult flick(const Airway& airway, const FlickRun& run, const WallProbe* wall
             return out;
         }
         const Vec3d c = camera.pose().position;
-        if (airway.wall.crossings(tip, axis) % 2 != 0)
+        if (airway.wall.count(tip, axis) % 2 != 0)
             ++out.tipOutside;
-        else if (airway.wall.crossings(c, tip) % 2 != 0 && out.outside++ == 0)
+        else if (airway.wall.count(c, tip) % 2 != 0 && out.outside++ == 0)
             out.firstOutside = frame;
         out.frames = frame + 1;
     }

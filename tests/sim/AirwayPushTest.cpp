@@ -1,16 +1,17 @@
 // The standard scope pushed into the demo airway without steering, the tip held in one bend after another: no
-// inserted segment of the chain crosses the collision wall, however long the push goes on. Run on the static wall (no tissue
-// give) with a clock that advances per reading, so the passes do not depend on the machine's speed.
+// inserted segment of the chain crosses the collision wall, however long the push goes on. Run on the static wall
+// (no tissue give) with a clock that advances per reading, so the passes do not depend on the machine's speed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "DemoAirway.h"
+#include "WallCrossings.h"
 #include "app/session/ScopeSetup.h"
 #include "platform/Log.h"
 #include "sim/MeshCollisionWorld.h"
-#include "sim/TriangleDistance.h"
 #include "sim/TubeState.h"
 
 namespace zemora {
@@ -28,50 +29,8 @@ struct CountingClock : SolverClock {
     double now() override { return seconds += 0.0002; }
 };
 
-// The wall's triangles with their bounding boxes, for counting how often a segment crosses it.
-class WallCrossings {
-public:
-    explicit WallCrossings(const TriangleMesh& mesh) : mMesh(mesh)
-    {
-        for (const auto& t : mesh.triangles) {
-            const Vec3d& a = mesh.positions[t[0]];
-            const Vec3d& b = mesh.positions[t[1]];
-            const Vec3d& c = mesh.positions[t[2]];
-            mLow.push_back({std::min({a.x, b.x, c.x}), std::min({a.y, b.y, c.y}), std::min({a.z, b.z, c.z})});
-            mHigh.push_back({std::max({a.x, b.x, c.x}), std::max({a.y, b.y, c.y}), std::max({a.z, b.z, c.z})});
-        }
-    }
-
-    int count(const Vec3d& p, const Vec3d& q) const
-    {
-        const double span = length(q - p);
-        if (span == 0.0)
-            return 0;
-        const Vec3d direction = (q - p) * (1.0 / span);
-        const Vec3d low{std::min(p.x, q.x), std::min(p.y, q.y), std::min(p.z, q.z)};
-        const Vec3d high{std::max(p.x, q.x), std::max(p.y, q.y), std::max(p.z, q.z)};
-        int crossings = 0;
-        for (std::size_t i = 0; i < mMesh.triangles.size(); ++i) {
-            if (mHigh[i].x < low.x || mLow[i].x > high.x || mHigh[i].y < low.y || mLow[i].y > high.y ||
-                mHigh[i].z < low.z || mLow[i].z > high.z)
-                continue;
-            const auto& t = mMesh.triangles[i];
-            double at;
-            if (rayTriangle(p, direction, mMesh.positions[t[0]], mMesh.positions[t[1]], mMesh.positions[t[2]], span,
-                            at) &&
-                at > 0.0)
-                ++crossings;
-        }
-        return crossings;
-    }
-
-private:
-    const TriangleMesh& mMesh;
-    std::vector<Vec3d> mLow, mHigh;
-};
-
 // The inserted segments (from the entry to the tip) that cross the wall an odd number of times.
-int segmentsThroughTheWall(const TubeState& tube, const WallCrossings& wall)
+int segmentsThroughTheWall(const TubeState& tube, const test::WallCrossings& wall)
 {
     const double tip = (tube.mLength - 0.5) / tube.mSpacing;
     int through = 0;
@@ -89,7 +48,9 @@ TEST(AirwayPush, NoSegmentCrossesTheWallHoweverHardTheTubeIsPushed)
     ASSERT_TRUE(airway.error.empty()) << airway.error;
     const TubeParameters params = tubeParametersOf(airway.scope, {});
     const TriangleMesh mesh = toTriangleMesh(airway.subMeshes);
-    const WallCrossings wall(mesh);
+    test::WallCrossings wall;
+    for (const auto& t : mesh.triangles)
+        wall.add(mesh.positions[t[0]], mesh.positions[t[1]], mesh.positions[t[2]]);
     MeshCollisionWorld world;
     world.addMesh(mesh);
 

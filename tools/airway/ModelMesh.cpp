@@ -67,6 +67,14 @@ void orderAlongCentreLine(SubMeshData& sub, const std::vector<int>& branchOf, co
         index = newIndex[index];
 }
 
+// The offset of q from the branch's axis, across the axis.
+Eigen::Vector3d radialOffset(const Branch& b, const Eigen::Vector3d& q)
+{
+    const Eigen::Vector3d d = b.direction();
+    const Eigen::Vector3d radial = q - b.pointAt(b.parameterOf(q));
+    return radial - d * radial.dot(d);
+}
+
 }  // namespace
 
 const std::array<std::string, 3>& subMeshNames()
@@ -75,44 +83,37 @@ const std::array<std::string, 3>& subMeshNames()
     return names;
 }
 
-const Branch& nearestBranch(const AirwayTree& tree, const Eigen::Vector3f& p)
+NearestBranches nearestBranches(const AirwayTree& tree, const Eigen::Vector3f& p)
 {
     const Eigen::Vector3d q = p.cast<double>();
-    const Branch* best = &tree.mBranches.front();
-    double bestDistance = std::numeric_limits<double>::max();
-    for (const Branch& b : tree.mBranches) {
-        const double d = tubeDistance(b, q);
-        if (d < bestDistance) {
-            bestDistance = d;
-            best = &b;
-        }
-    }
-    return *best;
-}
-
-float seamCloseness(const AirwayTree& tree, const Eigen::Vector3f& p)
-{
-    const Eigen::Vector3d q = p.cast<double>();
-    const Branch* owner = nullptr;
+    NearestBranches found{&tree.mBranches.front(), std::numeric_limits<double>::max()};
     double nearest = std::numeric_limits<double>::max(), second = nearest;
     for (const Branch& b : tree.mBranches) {
         const double d = tubeDistance(b, q);
         if (d < nearest) {
             second = nearest;
             nearest = d;
-            owner = &b;
+            found.mNearest = &b;
         } else if (d < second) {
             second = d;
         }
     }
-    const double betweenBranches = 1.0 - (second - nearest) / kSeamWidth;
+    found.mGap = second - nearest;
+    return found;
+}
+
+const Branch& nearestBranch(const AirwayTree& tree, const Eigen::Vector3f& p)
+{
+    return *nearestBranches(tree, p).mNearest;
+}
+
+float seamCloseness(const NearestBranches& branches, const Eigen::Vector3f& p)
+{
+    const double betweenBranches = 1.0 - branches.mGap / kSeamWidth;
     // u is the angle around the branch's axis, so it turns through everything near the axis: at the poles of
     // closed ends and on tissue standing into the lumen (the epiglottis, the vocal folds).
-    const double t = owner->parameterOf(q);
-    const Eigen::Vector3d d = owner->direction();
-    Eigen::Vector3d radial = q - owner->pointAt(t);
-    radial -= d * radial.dot(d);
-    const double nearAxis = (kPoleRadius - radial.norm()) / (kPoleRadius - 0.5);
+    const double fromAxis = radialOffset(*branches.mNearest, p.cast<double>()).norm();
+    const double nearAxis = (kPoleRadius - fromAxis) / (kPoleRadius - 0.5);
     return static_cast<float>(std::clamp(std::max(betweenBranches, nearAxis), 0.0, 1.0));
 }
 
@@ -152,8 +153,7 @@ Eigen::Vector2f airwayTexCoord(const AirwayTree& tree, const Branch& b, const Ei
     const Eigen::Vector3d q = p.cast<double>();
     const double t = b.parameterOf(q);
     const Eigen::Vector3d d = b.direction();
-    Eigen::Vector3d radial = q - b.pointAt(t);
-    radial -= d * radial.dot(d);
+    const Eigen::Vector3d radial = radialOffset(b, q);
     Eigen::Vector3d front = Eigen::Vector3d::UnitZ() - d * d.z();
     if (front.norm() < 1e-3)
         front = Eigen::Vector3d::UnitY() - d * d.y();
@@ -168,8 +168,13 @@ ModelMesh buildModelMesh(const SurfaceMesh& wall, const AirwayTree& tree, bool w
 {
     const std::size_t vertexCount = wall.mPositions.size();
     std::vector<const Branch*> nearest(vertexCount);
-    for (std::size_t v = 0; v < vertexCount; ++v)
-        nearest[v] = &nearestBranch(tree, wall.mPositions[v]);
+    std::vector<float> seams(vertexCount), folds(vertexCount);
+    for (std::size_t v = 0; v < vertexCount; ++v) {
+        const NearestBranches branches = nearestBranches(tree, wall.mPositions[v]);
+        nearest[v] = branches.mNearest;
+        seams[v] = seamCloseness(branches, wall.mPositions[v]);
+        folds[v] = vocalFoldCloseness(tree, wall.mPositions[v]);
+    }
 
     ModelMesh model;
     model.mSubMeshes.resize(subMeshNames().size());
@@ -204,8 +209,8 @@ ModelMesh buildModelMesh(const SurfaceMesh& wall, const AirwayTree& tree, bool w
                 sub.mPositions.push_back(wall.mPositions[v]);
                 sub.mNormals.push_back(wall.mNormals[v]);
                 sub.mTexCoords.push_back(airwayTexCoord(tree, *nearest[v], wall.mPositions[v]));
-                sub.mSeams.push_back(seamCloseness(tree, wall.mPositions[v]));
-                sub.mFolds.push_back(vocalFoldCloseness(tree, wall.mPositions[v]));
+                sub.mSeams.push_back(seams[v]);
+                sub.mFolds.push_back(folds[v]);
                 branchOf[s].push_back(ranks[nearest[v]->mId]);
                 depthOf[s].push_back(static_cast<float>(nearest[v]->parameterOf(wall.mPositions[v].cast<double>()) *
                                                         nearest[v]->length()));

@@ -41,13 +41,19 @@ const std::array<std::string, 3>& subMeshNames();
 // zone image spans the whole airway.
 Eigen::Vector2f airwayTexCoord(const AirwayTree& tree, const Branch& nearest, const Eigen::Vector3f& p);
 
+// The branch whose tube lies nearest to p, and how much farther the second nearest lies.
+struct NearestBranches {
+    const Branch* mNearest;
+    double mGap;
+};
+NearestBranches nearestBranches(const AirwayTree& tree, const Eigen::Vector3f& p);
 const Branch& nearestBranch(const AirwayTree& tree, const Eigen::Vector3f& p);
 
 // 1 on a texture seam (equally near two branches), falling to 0 as one branch becomes `kSeamWidth` nearer; also 1
 // within half a millimetre of the nearest branch's axis, falling to 0 at `kPoleRadius`.
 constexpr double kSeamWidth = 1.5;
 constexpr double kPoleRadius = 1.5;
-float seamCloseness(const AirwayTree& tree, const Eigen::Vector3f& p);
+float seamCloseness(const NearestBranches& branches, const Eigen::Vector3f& p);
 
 // Cuts named "...VocalFold" are the vocal folds.
 bool isVocalFold(const CutSpec& cut);
