@@ -8,14 +8,19 @@
 #include <cairo.h>
 
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
 namespace zemora {
 namespace {
 
+// Reading a folder as a file throws from inside the stream, so only regular files are read.
 bool readFile(const std::string& path, std::string& text)
 {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+        return false;
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return false;

@@ -48,6 +48,55 @@ void replaceAll(std::string& s, const std::string& from, const std::string& to)
         s.replace(at, from.size(), to);
 }
 
+// Length of the valid UTF-8 sequence at s[i], or 0 when the bytes there are not one (overlong forms, surrogates
+// and code points past U+10FFFF included).
+size_t validSequence(const std::string& s, size_t i)
+{
+    const auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char c = byte(i);
+    if (c < 0x80)
+        return 1;
+    size_t length = 0;
+    unsigned lowest = 0x80, highest = 0xBF;
+    if (c >= 0xC2 && c <= 0xDF)
+        length = 2;
+    else if (c >= 0xE0 && c <= 0xEF) {
+        length = 3;
+        lowest = c == 0xE0 ? 0xA0 : 0x80;
+        highest = c == 0xED ? 0x9F : 0xBF;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        length = 4;
+        lowest = c == 0xF0 ? 0x90 : 0x80;
+        highest = c == 0xF4 ? 0x8F : 0xBF;
+    } else
+        return 0;
+    if (i + length > s.size() || byte(i + 1) < lowest || byte(i + 1) > highest)
+        return 0;
+    for (size_t k = 2; k < length; ++k)
+        if (byte(i + k) < 0x80 || byte(i + k) > 0xBF)
+            return 0;
+    return length;
+}
+
+// The text with every byte that is not part of valid UTF-8 replaced by U+FFFD; counts the replacements.
+std::string validUtf8(const std::string& s, size_t& replaced)
+{
+    std::string out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size();) {
+        const size_t length = validSequence(s, i);
+        if (length == 0) {
+            out += "\xEF\xBF\xBD";
+            ++replaced;
+            ++i;
+        } else {
+            out.append(s, i, length);
+            i += length;
+        }
+    }
+    return out;
+}
+
 // Deeper nesting than any real document has is flattened: the layout engine recurses once per level.
 constexpr size_t kMaxDepth = 200;
 // Warnings beyond this many are counted, not kept: a hostile file must not make an unbounded report.
@@ -55,10 +104,12 @@ constexpr size_t kMaxWarnings = 20;
 
 class Converter {
 public:
-    Converter(const std::string& rml, DocumentText& text) : mIn(rml), mText(text) {}
+    Converter(const std::string& rml, DocumentText& text) : mIn(validUtf8(rml, mReplaced)), mText(text) {}
 
     HtmlConversion run()
     {
+        if (mReplaced > 0)
+            mResult.warnings.push_back(std::to_string(mReplaced) + " bytes that are not UTF-8 are shown as \xEF\xBF\xBD");
         skipProlog();
         if (!startsRoot()) {
             mResult.error = "the document does not begin with <rml>";
@@ -306,7 +357,8 @@ private:
         mResult.warnings.push_back("line " + std::to_string(line) + ": " + what);
     }
 
-    const std::string& mIn;
+    size_t mReplaced = 0;
+    const std::string mIn;
     DocumentText& mText;
     HtmlConversion mResult;
     size_t mPos = 0;
