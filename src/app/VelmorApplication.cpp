@@ -23,6 +23,9 @@
 #include "records/UserDatabase.h"
 #include "records/Users.h"
 #include "ui/CeguiTaskWindows.h"
+#include "ui/GuiServices.h"
+#include "ui/WindowPaths.h"
+#include "records/Preferences.h"
 #include "app/WindowCloseRequests.h"
 #include "interaction/VelmorFrameListener.h"
 #include "platform/DataFolders.h"
@@ -55,7 +58,7 @@ const char* const kScopeTextureName = "ScopeRenderTargetTexture";
 constexpr unsigned int kScopeTextureWidth = 730;
 constexpr unsigned int kScopeTextureHeight = 694;
 const char* const kScopeImageName = "scopeRenderTexture";
-const char* const kScopeOverlayMask = "Root/ScopeViewOverlayFront/Mask";
+const char* const kScopeOverlayMask = paths::kScopeOverlayMask;
 const char* const kIconFile = "../../media/icons/ZemoraIcon.png";
 
 std::string afterLastSlash(const std::string& path)
@@ -123,6 +126,7 @@ void VelmorApplication::loadUsers()
 VelmorApplication::~VelmorApplication()
 {
     destroySoundDevice();
+    mGuiServices.reset();
     if (mGuiRenderer) {
         CEGUI::OgreRenderer::destroySystem();
         mGuiSystem = nullptr;
@@ -222,6 +226,12 @@ void VelmorApplication::createGui()
         parser->setProperty("SchemaDefaultResourceGroup", kGuiGroup);
 
     mGuiSystem->getDefaultGUIContext().setRootWindow(loadGuiResources());
+
+    void* display = nullptr;
+    mWindow->getCustomAttribute("XDISPLAY", &display);
+    mGuiServices = std::make_unique<GuiServices>(display, [this](const std::string& language, const std::string& locale) {
+        saveLanguage(language, locale, mUserName);
+    });
 }
 
 CEGUI::Window* VelmorApplication::loadGuiResources()
@@ -660,6 +670,10 @@ void VelmorApplication::setUser(int id, const std::string& name)
     mUserId = id;
     mUserName = name;
     setCurrentUser({id, name});
+    if (mGuiServices) {
+        const LanguageSetting language = loadLanguage(name);
+        mGuiServices->localization().setLanguage(language.language, language.locale);
+    }
 }
 
 void VelmorApplication::setLesson(int kind, const std::string& coursePath, const std::string& lessonPath)

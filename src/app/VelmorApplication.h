@@ -35,6 +35,7 @@ class Window;
 namespace zemora {
 
 class CeguiTaskWindows;
+class GuiServices;
 class SceneGoalEffects;
 class LessonScene;
 class MainScenePassFilter;
@@ -71,7 +72,10 @@ public:
     std::string getLessonFilePath() const;
     std::string getCourseName() const;
     std::string getLessonName() const;
+    // Also applies the user's language once the GUI exists.
     void setUser(int id, const std::string& name);
+    // Null before the GUI exists.
+    GuiServices* guiServices() const { return mGuiServices.get(); }
     const std::string& getUserName() const { return mUserName; }
     int getUserId() const { return mUserId; }
     bool isGuestUser() const { return isGuestUserName(mUserName); }
@@ -198,6 +202,7 @@ private:
     bool mHardwareMode = true;
     CEGUI::System* mGuiSystem = nullptr;
     CEGUI::OgreRenderer* mGuiRenderer = nullptr;
+    std::unique_ptr<GuiServices> mGuiServices; // dies before the GUI system
     std::list<Ogre::SceneNode*> mLessonNodes;
     VelmorFrameListener* mFrameListener = nullptr;
     CeguiWindows mGuiWindows;
