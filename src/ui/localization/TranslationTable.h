@@ -1,0 +1,27 @@
+#pragma once
+// The table from English text to the chosen language's text (exact, case-sensitive) and the display-time lookup
+// that keeps leading blanks and trailing punctuation outside the looked-up text: "Name: " is shown as the
+// translation of "Name" followed by ": ".
+#include <map>
+#include <string>
+
+namespace zemora {
+
+class TranslationTable {
+public:
+    // Replaces an earlier translation of the key; an empty value adds nothing.
+    void set(const std::string& key, const std::string& value);
+    // The translation of exactly this text, or null.
+    const std::string* find(const std::string& key) const;
+    bool contains(const std::string& key) const { return mEntries.count(key) != 0; }
+    size_t size() const { return mEntries.size(); }
+    bool empty() const { return mEntries.empty(); }
+
+    // The text as shown: prefix and suffix kept, the core translated when the table has it.
+    std::string translate(const std::string& text) const;
+
+private:
+    std::map<std::string, std::string> mEntries;
+};
+
+} // namespace zemora
