@@ -33,7 +33,7 @@ const std::string* TranslationTable::find(const std::string& key) const
     return it == mEntries.end() ? nullptr : &it->second;
 }
 
-std::string TranslationTable::translate(const std::string& text) const
+LookupSpan lookupSpan(const std::string& text)
 {
     size_t begin = 0;
     while (begin < text.size()) {
@@ -57,13 +57,26 @@ std::string TranslationTable::translate(const std::string& text) const
         else
             break;
     }
-    const std::string core = text.substr(begin, end - begin);
-    if (core.empty() || onlyDigits(core))
+    return {begin, end};
+}
+
+std::string lookupKey(const std::string& text)
+{
+    const LookupSpan span = lookupSpan(text);
+    const std::string core = text.substr(span.begin, span.end - span.begin);
+    return onlyDigits(core) ? std::string() : core;
+}
+
+std::string TranslationTable::translate(const std::string& text) const
+{
+    const std::string key = lookupKey(text);
+    if (key.empty())
         return text;
-    const std::string* translated = find(core);
+    const std::string* translated = find(key);
     if (!translated)
         return text;
-    return text.substr(0, begin) + *translated + text.substr(end);
+    const LookupSpan span = lookupSpan(text);
+    return text.substr(0, span.begin) + *translated + text.substr(span.end);
 }
 
 } // namespace zemora

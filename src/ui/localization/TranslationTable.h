@@ -16,6 +16,7 @@ public:
     bool contains(const std::string& key) const { return mEntries.count(key) != 0; }
     size_t size() const { return mEntries.size(); }
     bool empty() const { return mEntries.empty(); }
+    const std::map<std::string, std::string>& entries() const { return mEntries; }
 
     // The text as shown: prefix and suffix kept, the core translated when the table has it.
     std::string translate(const std::string& text) const;
@@ -23,5 +24,17 @@ public:
 private:
     std::map<std::string, std::string> mEntries;
 };
+
+// Where the looked-up part of a text lies, text[begin, end): leading blanks, tabs, line feeds and zero-width
+// spaces, and trailing ones with ":", "%" and a single "." (an ellipsis stays), are kept outside.
+struct LookupSpan {
+    size_t begin = 0;
+    size_t end = 0;
+};
+LookupSpan lookupSpan(const std::string& text);
+
+// The key a text is looked up by ("Name" for "  Name: "); empty when the text is never looked up (nothing is
+// left, or only digits).
+std::string lookupKey(const std::string& text);
 
 } // namespace zemora
