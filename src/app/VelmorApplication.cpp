@@ -23,6 +23,7 @@
 #include "records/UserDatabase.h"
 #include "records/Users.h"
 #include "ui/CeguiTaskWindows.h"
+#include "ui/GuiResourceProvider.h"
 #include "ui/GuiServices.h"
 #include "ui/WindowPaths.h"
 #include "records/Preferences.h"
@@ -38,6 +39,7 @@
 #include "sim/tissue/TissueWorld.h"
 
 #include <CEGUI/CEGUI.h>
+#include <CEGUI/RendererModules/Ogre/ImageCodec.h>
 #include <CEGUI/RendererModules/Ogre/Renderer.h>
 #include <Ogre.h>
 #include <Overlay/OgreOverlaySystem.h>
@@ -128,9 +130,13 @@ VelmorApplication::~VelmorApplication()
     destroySoundDevice();
     mGuiServices.reset();
     if (mGuiRenderer) {
-        CEGUI::OgreRenderer::destroySystem();
+        CEGUI::System::destroy();
+        CEGUI::OgreRenderer::destroyOgreImageCodec(*mGuiImageCodec);
+        mGuiResources.reset();
+        CEGUI::OgreRenderer::destroy(*mGuiRenderer);
         mGuiSystem = nullptr;
         mGuiRenderer = nullptr;
+        mGuiImageCodec = nullptr;
     }
     delete CEGUI::Logger::getSingletonPtr();
     delete mRoot;
@@ -210,7 +216,11 @@ void VelmorApplication::createGui()
     auto* logger = new CEGUI::DefaultLogger();
     const std::string tempFolder = getTempFolder();
     logger->setLogFilename(tempFolder.empty() ? "/dev/null" : tempFolder + "CEGUI.log");
-    mGuiRenderer = &CEGUI::OgreRenderer::bootstrapSystem(*mWindow);
+    // The GUI library's own start-up with a resource provider that reads each font file once.
+    mGuiRenderer = &CEGUI::OgreRenderer::create(*mWindow);
+    mGuiResources = std::make_unique<GuiResourceProvider>();
+    mGuiImageCodec = &CEGUI::OgreRenderer::createOgreImageCodec();
+    CEGUI::System::create(*mGuiRenderer, mGuiResources.get(), nullptr, mGuiImageCodec);
     // The frame listener draws the GUI itself once the frame is queued.
     mGuiRenderer->setRenderingEnabled(false);
     mGuiSystem = CEGUI::System::getSingletonPtr();

@@ -27,6 +27,7 @@ class SceneNode;
 } // namespace Ogre
 
 namespace CEGUI {
+class OgreImageCodec;
 class OgreRenderer;
 class System;
 class Window;
@@ -35,6 +36,7 @@ class Window;
 namespace zemora {
 
 class CeguiTaskWindows;
+class GuiResourceProvider;
 class GuiServices;
 class SceneGoalEffects;
 class LessonScene;
@@ -202,6 +204,8 @@ private:
     bool mHardwareMode = true;
     CEGUI::System* mGuiSystem = nullptr;
     CEGUI::OgreRenderer* mGuiRenderer = nullptr;
+    std::unique_ptr<GuiResourceProvider> mGuiResources;
+    CEGUI::OgreImageCodec* mGuiImageCodec = nullptr;
     std::unique_ptr<GuiServices> mGuiServices; // dies before the GUI system
     std::list<Ogre::SceneNode*> mLessonNodes;
     VelmorFrameListener* mFrameListener = nullptr;

@@ -196,5 +196,20 @@ TEST_F(GuiShellWindow, EveryGuiFontHasChineseGlyphs)
     }
 }
 
+TEST_F(GuiShellWindow, AFontFileSharedByFontsOutlivesAnyOneOfThem)
+{
+    CEGUI::FontManager& fonts = CEGUI::FontManager::getSingleton();
+    const CEGUI::String chinese(reinterpret_cast<const CEGUI::utf8*>("\xE6\x94\xAF\xE6\xB0\x94\xE7\xAE\xA1"));
+    const float before = fonts.get("bodyFontC").getTextExtent(chinese);
+    fonts.createFromString("<Font version=\"3\" name=\"extraFont\" filename=\"NotoSansCJKsc-Regular.otf\" "
+                           "type=\"FreeType\" size=\"30\" autoScaled=\"false\"/>");
+    EXPECT_GT(fonts.get("extraFont").getTextExtent(chinese), before);
+    fonts.destroy("extraFont");
+    // The remaining fonts still read the file: new glyphs are rasterised from it.
+    const CEGUI::String more(reinterpret_cast<const CEGUI::utf8*>("\xE8\x82\xBA\xE5\x8F\xB6"));
+    EXPECT_GT(fonts.get("bodyFontC").getTextExtent(more), 0.0f);
+    EXPECT_EQ(fonts.get("bodyFontC").getTextExtent(chinese), before);
+}
+
 } // namespace
 } // namespace zemora
