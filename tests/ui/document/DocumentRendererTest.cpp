@@ -352,7 +352,8 @@ TEST(DocumentFonts, ChineseTextHasGlyphsAndAMissingFontFallsBackWithALogLine)
         const char* logged;
     } cases[] = {
         {{kFontRegular, kFontBold}, nullptr},
-        {{"/nonexistent/NotoSansCJKsc-Regular.otf"}, "document font \"/nonexistent/NotoSansCJKsc-Regular.otf\" is missing"},
+        {{"/nonexistent/NotoSansCJKsc-Regular.otf"},
+         "document font \"/nonexistent/NotoSansCJKsc-Regular.otf\" is missing"},
     };
     for (const auto& c : cases) {
         LogCapture log;

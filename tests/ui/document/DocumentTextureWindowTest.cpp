@@ -9,6 +9,7 @@
 
 #include <CEGUI/CEGUI.h>
 #include <CEGUI/RendererModules/Ogre/Texture.h>
+#include <Ogre.h>
 #include <OgreHardwarePixelBuffer.h>
 #include <gtest/gtest.h>
 
@@ -86,6 +87,127 @@ TEST(DocumentTextureWindow, ADocumentBecomesAGuiTextureInItsColours)
     stopDocumentRenderer();
     EXPECT_EQ(renderDocument(kStripes, "DocumentTest", 90, 200, "", false), nullptr);
     gui.destroyTexture("DocumentTest");
+}
+
+// Shows the results test document in the program's own results dialog, lets the GUI draw a few frames and reads
+// the window back: the document appears as rendered. The window's picture is kept in the build folder
+// (tests/ui/document/document_results_window.png).
+class ResultsDialogDriver : public Ogre::FrameListener {
+public:
+    explicit ResultsDialogDriver(VelmorApplication& app) : mApp(app) {}
+
+    bool frameStarted(const Ogre::FrameEvent&) override
+    {
+        if (++mFrames == 2) {
+            CEGUI::Window* root = CEGUI::System::getSingleton().getDefaultGUIContext().getRootWindow();
+            CEGUI::Window* dialogs = root->getChild("Dialogs");
+            CEGUI::Window* dialog = dialogs->getChild("SessionResults");
+            dialogs->show();
+            dialog->show();
+            dialogs->moveToFront();
+            mImageWindow = dialog->getChild("RocketImage");
+            mImageWindow->setProperty("Image", "RocketImageSessionResults");
+        }
+        return true;
+    }
+
+    bool frameEnded(const Ogre::FrameEvent&) override
+    {
+        if (mFrames == 6) {
+            Ogre::RenderWindow& window = *mApp.window();
+            width = static_cast<int>(window.getWidth());
+            height = static_cast<int>(window.getHeight());
+            rgb.resize(static_cast<size_t>(width) * height * 3);
+            window.copyContentsToMemory(Ogre::Box(0, 0, width, height),
+                                        Ogre::PixelBox(width, height, 1, Ogre::PF_BYTE_RGB, rgb.data()));
+            window.writeContentsToFile(ZEMORA_BINARY_DIR "/tests/ui/document/document_results_window.png");
+            imageArea = mImageWindow->getUnclippedOuterRect().get();
+            visibleArea = mImageWindow->getOuterRectClipper();
+            // Messages that stay on top of every dialog (a handset notice, say) cover part of it.
+            CEGUI::Window* root = CEGUI::System::getSingleton().getDefaultGUIContext().getRootWindow();
+            for (size_t i = 0; i < root->getChildCount(); ++i) {
+                CEGUI::Window* child = root->getChildAtIdx(i);
+                if (child->isVisible() && child->isAlwaysOnTop())
+                    coveredAreas.push_back(child->getUnclippedOuterRect().get());
+            }
+            mApp.requestQuit();
+        }
+        return true;
+    }
+
+    std::array<int, 3> at(int x, int y) const
+    {
+        const uint8_t* p = rgb.data() + (static_cast<size_t>(y) * width + x) * 3;
+        return {p[0], p[1], p[2]};
+    }
+
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgb;
+    CEGUI::Rectf imageArea;
+    CEGUI::Rectf visibleArea;
+    std::vector<CEGUI::Rectf> coveredAreas;
+
+    // The pixel shows the image window: inside its visible part and under no window kept on top.
+    bool shows(int x, int y) const
+    {
+        const CEGUI::Vector2f centre(x + 0.5f, y + 0.5f);
+        if (x >= width || y >= height || !visibleArea.isPointInRect(centre))
+            return false;
+        for (const CEGUI::Rectf& r : coveredAreas)
+            if (r.isPointInRect(centre))
+                return false;
+        return true;
+    }
+
+private:
+    VelmorApplication& mApp;
+    CEGUI::Window* mImageWindow = nullptr;
+    int mFrames = 0;
+};
+
+TEST(DocumentTextureWindow, TheResultsDialogShowsTheDocumentAsRendered)
+{
+    test::StagedRun staged;
+    ASSERT_NO_FATAL_FAILURE(staged.enter());
+    VelmorApplication app;
+    UntranslatedDocumentText text;
+    startDocumentRenderer(text);
+    // The dialog's image area: 900 x 880 less its margins and buttons.
+    CEGUI::Texture* texture = renderDocument(ZEMORA_SOURCE_DIR "/tests/ui/document/documents/results_en.rml",
+                                             "RocketImageSessionResults", 880, 810, "../../media/", false);
+    stopDocumentRenderer();
+    ASSERT_NE(texture, nullptr);
+    const CEGUI::Sizef size = texture->getOriginalDataSize();
+    auto& image = static_cast<CEGUI::BasicImage&>(
+        CEGUI::ImageManager::getSingleton().create("BasicImage", "RocketImageSessionResults"));
+    image.setTexture(texture);
+    image.setArea(CEGUI::Rectf(CEGUI::Vector2f(0, 0), size));
+
+    ResultsDialogDriver driver(app);
+    test::runWithListener(app, driver);
+    ASSERT_FALSE(driver.rgb.empty());
+
+    // Top aligned and centred in its area, at its own size: every shown pixel is the texture's.
+    const TexturePixels pixels(*texture);
+    const int left = static_cast<int>(driver.imageArea.left() + (driver.imageArea.getWidth() - size.d_width) / 2);
+    const int top = static_cast<int>(driver.imageArea.top());
+    int compared = 0, dark = 0;
+    for (int y = 0; y < static_cast<int>(size.d_height); y += 7)
+        for (int x = 0; x < static_cast<int>(size.d_width); x += 11) {
+            if (!driver.shows(left + x, top + y))
+                continue;
+            const std::array<int, 3> expected = pixels.at(x, y);
+            const std::array<int, 3> shown = driver.at(left + x, top + y);
+            for (int c = 0; c < 3; ++c)
+                ASSERT_NEAR(shown[c], expected[c], 8) << "at " << x << ", " << y;
+            ++compared;
+            dark += expected[0] < 100;
+        }
+    EXPECT_GT(compared, 2000);
+    EXPECT_GT(dark, 20) << "the compared part of the document holds text";
+    CEGUI::ImageManager::getSingleton().destroy("RocketImageSessionResults");
+    CEGUI::System::getSingleton().getRenderer()->destroyTexture("RocketImageSessionResults");
 }
 
 } // namespace
