@@ -4,7 +4,7 @@
 #include "content/DefinitionLoader.h"
 #include "interaction/ApplicationAccess.h"
 #include "interaction/CeguiWindows.h"
-#include "interaction/EventCodes.h"
+#include "content/EventCodes.h"
 #include "interaction/FooterText.h"
 #include "interaction/GuiWindows.h"
 #include "interaction/InputDevices.h"

@@ -8,7 +8,7 @@
 #include "device/HandsetThread.h"
 #include "device/HidrawTransport.h"
 #include "interaction/ApplicationAccess.h"
-#include "interaction/EventCodes.h"
+#include "content/EventCodes.h"
 #include "interaction/GuiWindows.h"
 #include "interaction/InputDevices.h"
 #include "interaction/LessonState.h"
