@@ -25,6 +25,8 @@
 #include "ui/CeguiTaskWindows.h"
 #include "ui/GuiResourceProvider.h"
 #include "ui/GuiServices.h"
+#include "ui/menus/GUIGeneral.h"
+#include "app/MenuFrameListener.h"
 #include "ui/WindowPaths.h"
 #include "records/Preferences.h"
 #include "app/WindowCloseRequests.h"
@@ -355,6 +357,9 @@ void VelmorApplication::createScene()
     });
     mSetupInfo->setFrameListener(mFrameListener);
     mSetupInfo->setSessionSource([this] { return sessionSetup(); });
+    mMenus = std::make_unique<GUIGeneral>(*this, mLessonRecords, mGuiServices->documentText());
+    mMenuFrames = std::make_unique<MenuFrameListener>(*mMenus, [this] { return appMode() == 0; });
+    mRoot->addFrameListener(mMenuFrames.get());
 
     logFormat("ZEMORA Version: %s", versionText().c_str());
 }
@@ -378,6 +383,9 @@ void VelmorApplication::destroyScene()
     mLessonNodes.clear();
     mLessonScene.reset();
 
+    mRoot->removeFrameListener(mMenuFrames.get());
+    mMenuFrames.reset();
+    mMenus.reset();
     mRoot->removeFrameListener(mFrameListener);
     delete mFrameListener;
     mFrameListener = nullptr;
@@ -478,6 +486,7 @@ SessionSetup VelmorApplication::sessionSetup()
             mFrameListener->applyEvent(e);
     };
     s.tasks = mTaskList.get();
+    s.results = mMenus ? &mMenus->sessionControls() : nullptr;
     mGoalEffects = std::make_unique<SceneGoalEffects>(
         mLessonScene.get(), mSoundDevice.get(), [this] { return mFrameListener ? mFrameListener->volumeFactor() : 1.0f; },
         [this](bool paused) {
@@ -653,6 +662,44 @@ std::string VelmorApplication::lessonRootFolder(int kind, int currentKind)
     if (kind == 2)
         kind = currentKind;
     return kind == 1 ? "../../tutorials/lab" : "../../tutorials/freestyle";
+}
+
+int VelmorApplication::appMode() const
+{
+    return mSetupInfo && mSetupInfo->state() != LessonState::kMenu ? 1 : 0;
+}
+
+void VelmorApplication::endSessionNow()
+{
+    if (mFrameListener)
+        mFrameListener->endSession();
+}
+
+void VelmorApplication::pauseSessionClock()
+{
+    if (mFrameListener)
+        mFrameListener->sessionClock().pause();
+}
+
+ResultsHeader VelmorApplication::resultsHeader() const
+{
+    ResultsHeader header{mUserName, getCourseName(), getLessonName(), {}};
+    const LessonSession* session = mSetupInfo ? mSetupInfo->session() : nullptr;
+    if (const std::optional<std::time_t> start = session ? session->recordingStartTime() : std::nullopt) {
+        std::tm local{};
+        localtime_r(&*start, &local);
+        char text[32];
+        std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+        header.startTime = text;
+    }
+    return header;
+}
+
+void VelmorApplication::leaveSession(bool reloadLesson)
+{
+    mLessonLoadRequested = reloadLesson;
+    if (mFrameListener)
+        mFrameListener->requestRestart();
 }
 
 bool VelmorApplication::isGuestUserName(const std::string& name)

@@ -8,6 +8,8 @@
 #include "interaction/CeguiWindows.h"
 #include "interaction/camera/ScopeViewDisplay.h"
 #include "interaction/control/ControlHost.h"
+#include "ui/menus/DatabaseLessonRecords.h"
+#include "ui/menus/MenuHost.h"
 
 #include <array>
 #include <list>
@@ -36,6 +38,8 @@ class Window;
 namespace zemora {
 
 class CeguiTaskWindows;
+class GUIGeneral;
+class MenuFrameListener;
 class GuiResourceProvider;
 class GuiServices;
 class SceneGoalEffects;
@@ -54,7 +58,7 @@ class ViewLightingListener;
 class VelmorFrameListener;
 class WindowCloseRequests;
 
-class VelmorApplication : public ApplicationAccess, public ControlHost, public ScopeViewDisplay {
+class VelmorApplication : public ApplicationAccess, public ControlHost, public ScopeViewDisplay, public MenuHost {
 public:
     // The whole start-up; a failure raises Ogre::Exception.
     VelmorApplication();
@@ -79,21 +83,29 @@ public:
     // Null before the GUI exists.
     GuiServices* guiServices() const { return mGuiServices.get(); }
     const std::string& getUserName() const { return mUserName; }
-    int getUserId() const { return mUserId; }
-    bool isGuestUser() const { return isGuestUserName(mUserName); }
-    void setLesson(int kind, const std::string& coursePath, const std::string& lessonPath);
-    void requestLessonLoad() { mLessonLoadRequested = true; }
+    int getUserId() const override { return mUserId; }
+    bool isGuestUser() const override { return isGuestUserName(mUserName); }
+    void setLesson(int kind, const std::string& coursePath, const std::string& lessonPath) override;
+    void requestLessonLoad() override { mLessonLoadRequested = true; }
+    // 0 while the menus are in front, 1 while a lesson runs.
+    int appMode() const override;
+    void endSessionNow() override;
+    void pauseSessionClock() override;
+    ResultsHeader resultsHeader() const override;
+    void leaveSession(bool reloadLesson) override;
+    // The menus of the current scene; null between scenes.
+    GUIGeneral* menus() const { return mMenus.get(); }
     int getLessonKind() const { return mLessonKind; }
 
     // State the menus keep on the application across scene rebuilds.
     const std::string& getMenuText() const { return mMenuText; }
     void setMenuText(const std::string& text) { mMenuText = text; }
-    bool areGoalsDisabled() const { return mGoalsDisabled; }
-    void setGoalsDisabled(bool disabled) { mGoalsDisabled = disabled; }
+    bool areGoalsDisabled() const override { return mGoalsDisabled; }
+    void setGoalsDisabled(bool disabled) override { mGoalsDisabled = disabled; }
     bool isFromSessionData() const { return mFromSessionData; }
-    void setFromSessionData(bool fromSessionData) { mFromSessionData = fromSessionData; }
+    void setFromSessionData(bool fromSessionData) override { mFromSessionData = fromSessionData; }
     const std::string& getRecordingPath() const { return mRecordingPath; }
-    void setRecordingPath(const std::string& path) { mRecordingPath = path; }
+    void setRecordingPath(const std::string& path) override { mRecordingPath = path; }
     // Cleared only by the service code that switches to mouse and keyboard control.
     bool isHardwareMode() const override { return mHardwareMode; }
     void setHardwareMode(bool hardware) override { mHardwareMode = hardware; }
@@ -210,6 +222,10 @@ private:
     std::list<Ogre::SceneNode*> mLessonNodes;
     VelmorFrameListener* mFrameListener = nullptr;
     CeguiWindows mGuiWindows;
+    DatabaseLessonRecords mLessonRecords;
+    // Made with each scene after the frame listener and gone before it.
+    std::unique_ptr<GUIGeneral> mMenus;
+    std::unique_ptr<MenuFrameListener> mMenuFrames;
     std::unique_ptr<WindowCloseRequests> mCloseRequests;
     int mScenesDestroyed = 0;
 };

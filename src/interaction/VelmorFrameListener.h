@@ -103,6 +103,8 @@ public:
     void prepareSessionStart(bool restarted);
 
     void requestRestart() { mRestartRequested = true; }
+    // Stops the running session: the clock, the mouse capture and the scope motion, then the session's own end.
+    void endSession();
     bool isRestartRequested() const { return mRestartRequested; }
     void setEndAfterChoiceResults(bool end) { mEndAfterChoiceResults = end; }
 
@@ -158,7 +160,6 @@ private:
     void createInputManager();
     void destroyInputManager();
     void startSession();
-    void endSession();
     void subscribeToggle(const std::string& path, int code);
     std::string volumeIconPath() const;
 

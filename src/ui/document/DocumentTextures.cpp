@@ -4,7 +4,10 @@
 #include "ui/document/DocumentFonts.h"
 #include "ui/document/DocumentRenderer.h"
 
+#include <CEGUI/BasicImage.h>
 #include <CEGUI/Exceptions.h>
+#include <CEGUI/ImageManager.h>
+#include <CEGUI/Window.h>
 #include <CEGUI/Renderer.h>
 #include <CEGUI/System.h>
 #include <CEGUI/Texture.h>
@@ -58,6 +61,28 @@ CEGUI::Texture* renderDocument(const std::string& document, const std::string& t
                   e.getMessage().c_str());
         return nullptr;
     }
+}
+
+bool showDocument(CEGUI::Window* window, const std::string& document, const std::string& textureName, int width,
+                  int height, const std::string& baseUrl, bool translate)
+{
+    if (!window)
+        return false;
+    CEGUI::Texture* texture = renderDocument(document, textureName, width, height, baseUrl, translate);
+    if (!texture) {
+        window->setProperty("Image", "");
+        return false;
+    }
+    CEGUI::ImageManager& images = CEGUI::ImageManager::getSingleton();
+    auto& image = static_cast<CEGUI::BasicImage&>(images.isDefined(textureName) ? images.get(textureName)
+                                                                                 : images.create("BasicImage", textureName));
+    image.setTexture(texture);
+    image.setArea(CEGUI::Rectf(CEGUI::Vector2f(0, 0), texture->getOriginalDataSize()));
+    image.setAutoScaled(CEGUI::ASM_Disabled);
+    // The same image name with a new picture: set it again so the window redraws.
+    window->setProperty("Image", "");
+    window->setProperty("Image", textureName);
+    return true;
 }
 
 } // namespace zemora

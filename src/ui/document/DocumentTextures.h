@@ -5,6 +5,7 @@
 
 namespace CEGUI {
 class Texture;
+class Window;
 }
 
 namespace zemora {
@@ -21,5 +22,10 @@ void stopDocumentRenderer();
 // cannot take the texture.
 CEGUI::Texture* renderDocument(const std::string& document, const std::string& textureName, int width, int height,
                                const std::string& baseUrl, bool translate);
+
+// The document rendered as above and shown at its own size as the "Image" of `window` through a GUI image of the
+// texture's name. False (the window's image cleared) when it cannot be shown.
+bool showDocument(CEGUI::Window* window, const std::string& document, const std::string& textureName, int width,
+                  int height, const std::string& baseUrl, bool translate);
 
 } // namespace zemora

@@ -1,0 +1,221 @@
+#include "ui/menus/CeguiCourseGrid.h"
+
+#include "content/DefinitionLoader.h"
+#include "content/LessonCatalogue.h"
+#include "ui/GuiShell.h"
+#include "ui/WindowTranslation.h"
+#include "ui/localization/Translate.h"
+#include "ui/menus/CatalogueNames.h"
+#include "ui/menus/MenuWindows.h"
+
+#include <CEGUI/CEGUI.h>
+
+namespace zemora {
+
+namespace {
+
+constexpr const char* kWhiteText = "tl:FFFFFFFF tr:FFFFFFFF bl:FFFFFFFF br:FFFFFFFF";
+
+// A badge window: lets the mouse through to the tile unless `catchMouse`.
+CEGUI::Window* addBadge(CEGUI::Window* tile, const std::string& type, const std::string& name,
+                        const CEGUI::UVector2& position, const CEGUI::USize& size, bool catchMouse = false)
+{
+    CEGUI::Window* badge = createWindow(type, tile->getName().c_str() + std::string("/") + name);
+    if (!badge)
+        return nullptr;
+    badge->setName(name);
+    badge->setPosition(position);
+    badge->setSize(size);
+    badge->setMousePassThroughEnabled(!catchMouse);
+    tile->addChild(badge);
+    return badge;
+}
+
+CEGUI::UDim px(float pixels) { return CEGUI::UDim(0.0f, pixels); }
+
+void addCaption(CEGUI::Window* tile, const std::string& text, float x, float y)
+{
+    if (CEGUI::Window* caption = addBadge(tile, "Velmor/OutlinedText", "myCaption",
+                                          CEGUI::UVector2(px(x), CEGUI::UDim(0.5625f, y)),
+                                          CEGUI::USize(CEGUI::UDim(1.0f, 0.0f), px(24)))) {
+        caption->setFont("titleFontB");
+        caption->setProperty("TextColours", kWhiteText);
+        setTextExempt(caption, text);
+    }
+}
+
+void addStar(CEGUI::Window* tile, const std::string& name, float x, bool full)
+{
+    if (CEGUI::Window* star = addBadge(tile, "Velmor/StaticImage", name,
+                                       CEGUI::UVector2(px(x), CEGUI::UDim(0.5625f, -24.0f)),
+                                       CEGUI::USize(px(24), px(24))))
+        star->setProperty("Image", schemeImageProperty(full ? "TickFull" : "TickEmpty"));
+}
+
+} // namespace
+
+CeguiCourseGrid::CeguiCourseGrid(const LessonRecords& records, std::function<void(const std::string&)> onTile)
+    : mRecords(records), mOnTile(std::move(onTile))
+{
+}
+
+CeguiCourseGrid::~CeguiCourseGrid()
+{
+    for (CEGUI::Event::Connection& c : mConnections)
+        c->disconnect();
+}
+
+void CeguiCourseGrid::build(int lessonKind, const std::string& coursePath, int userId)
+{
+    const bool lab = lessonKind == 1;
+    std::string heading = translate(lab ? "ZEMORA Lab" : "ZEMORA Freestyle");
+    std::string description = lab ? "Staged Learning and Assessment" : "Free practice on all scenarios";
+    if (!coursePath.empty()) {
+        heading += ":  " + translate(catalogueDisplayName(coursePath));
+        description = readDefinitionDescription(coursePath + "/set.dat");
+    }
+    setTextExempt(getWindow(menu::kCoursesTitle), heading);
+    setTextTranslated(getWindow(menu::kCoursesDescription), description);
+
+    const std::vector<CatalogueEntry> items =
+        coursePath.empty() ? listCourses(catalogueRoot(lessonKind)) : listLessons(coursePath);
+
+    for (CEGUI::Event::Connection& c : mConnections)
+        c->disconnect();
+    mConnections.clear();
+    mTiles.clear();
+    CEGUI::Window* choose = getWindow(menu::kChoose);
+    CEGUI::Window* pane = getWindow(menu::kPane);
+    if (!choose || !pane)
+        return;
+    clearContainer(pane);
+
+    const CEGUI::Sizef view = choose->getPixelSize();
+    mLayout = gridLayout(int(view.d_width), int(view.d_height), int(items.size()));
+    mPaging.reset(mLayout.pages, mLayout.pageWidth);
+    pane->setSize(CEGUI::USize(px(float(mLayout.paneWidth)), px(view.d_height)));
+    pane->setPosition(CEGUI::UVector2(px(0), px(0)));
+    if (CEGUI::Window* left = getWindow(menu::kLeftFade))
+        left->setWidth(px(float(mLayout.leftMargin - 32)));
+    if (CEGUI::Window* right = getWindow(menu::kRightFade)) {
+        right->setWidth(px(float(mLayout.rightMargin - 32)));
+        right->setXPosition(CEGUI::UDim(1.0f, float(32 - mLayout.rightMargin)));
+    }
+    for (const char* fade : {menu::kLeftFade, menu::kRightFade})
+        if (CEGUI::Window* arrow = getWindow(std::string(fade) + "/Arrow"))
+            arrow->setAlpha(0.5f);
+    showFades();
+
+    std::vector<LessonBadge> badges;
+    if (lab && !coursePath.empty()) {
+        std::vector<std::string> ids;
+        for (const CatalogueEntry& item : items)
+            ids.push_back(readDefinitionId(item.folder + "/tutorial.dat"));
+        badges = lessonBadges(ids, mRecords, userId);
+    }
+    for (size_t i = 0; i < items.size(); ++i) {
+        CEGUI::Window* tile = createWindow("Velmor/pImageTextButton");
+        if (!tile)
+            return;
+        const TilePlace place = tilePlace(mLayout, int(i));
+        tile->setPosition(CEGUI::UVector2(px(float(place.x)), px(float(place.y))));
+        tile->setSize(CEGUI::USize(px(kTileSize), px(kTileSize)));
+        setTextTranslated(tile, catalogueDisplayName(items[i].folder));
+        const std::string thumb = entryThumbnail(items[i].folder);
+        if (!thumb.empty())
+            if (CEGUI::Image* image = loadImage("", thumb))
+                tile->setProperty("Image", image->getName());
+        tile->setProperty("FileName", items[i].folder);
+        pane->addChild(tile);
+        mConnections.push_back(tile->subscribeEvent(
+            CEGUI::PushButton::EventClicked, CEGUI::Event::Subscriber(&CeguiCourseGrid::tileClicked, this)));
+        mTiles.push_back(tile);
+        if (lab && coursePath.empty())
+            addCourseBadge(tile, items[i].folder, userId);
+        else if (i < badges.size())
+            addLessonBadge(tile, badges[i]);
+    }
+}
+
+void CeguiCourseGrid::addCourseBadge(CEGUI::Window* tile, const std::string& folder, int userId)
+{
+    class RecordStars : public LessonStars {
+    public:
+        explicit RecordStars(const LessonRecords& records) : mRecords(records) {}
+        int stars(const std::string& lessonId, int userId) const override
+        {
+            int score = 0;
+            return mRecords.bestScore(userId, lessonId, score) ? lessonBadges({lessonId}, mRecords, userId)[0].stars
+                                                               : 0;
+        }
+
+    private:
+        const LessonRecords& mRecords;
+    };
+    const StarCount count = courseStars(folder, RecordStars(mRecords), userId);
+    if (count.stars < 1)
+        return;
+    addStar(tile, "myStar", 3.0f, true);
+    addCaption(tile, courseStarCaption(count.stars, count.maximum), 29.0f, -26.0f);
+}
+
+void CeguiCourseGrid::addLessonBadge(CEGUI::Window* tile, const LessonBadge& badge)
+{
+    if (!badge.open) {
+        if (CEGUI::Window* dark = addBadge(tile, "Velmor/ColouredArea", "Darkness", CEGUI::UVector2(px(0), px(0)),
+                                           CEGUI::USize(CEGUI::UDim(1.0f, 0.0f), CEGUI::UDim(1.0f, 0.0f)), true))
+            dark->setProperty("FillColour", "80FFFFFF");
+        if (CEGUI::Window* padlock =
+                addBadge(tile, "Velmor/StaticImage", "Padlock", CEGUI::UVector2(CEGUI::UDim(0.5f, -22.0f), px(15)),
+                         CEGUI::USize(px(44), px(60)), true)) {
+            padlock->setProperty("Image", schemeImageProperty("Padlock"));
+            padlock->setAlwaysOnTop(true);
+        }
+        return;
+    }
+    for (int s = 0; s < 3; ++s)
+        addStar(tile, "myStar" + std::to_string(s), 3.0f + 26.0f * float(s), s < badge.stars);
+    if (badge.scored)
+        addCaption(tile, lessonScoreCaption(badge.bestScore), 81.0f, -26.0f);
+}
+
+void CeguiCourseGrid::page(int step)
+{
+    mPaging.move(step);
+}
+
+void CeguiCourseGrid::showFades()
+{
+    if (CEGUI::Window* left = getWindow(menu::kLeftFade))
+        left->setVisible(mPaging.leftVisible());
+    if (CEGUI::Window* right = getWindow(menu::kRightFade))
+        right->setVisible(mPaging.rightVisible());
+}
+
+void CeguiCourseGrid::animate(float frameSeconds)
+{
+    if (!mPendingTile.empty()) {
+        const std::string folder = std::move(mPendingTile);
+        mPendingTile.clear();
+        if (mOnTile)
+            mOnTile(folder);
+    }
+    if (!mPaging.moving())
+        return;
+    const int x = mPaging.animate(frameSeconds);
+    if (CEGUI::Window* pane = getWindow(menu::kPane))
+        pane->setXPosition(px(float(x)));
+    if (!mPaging.moving())
+        showFades();
+}
+
+bool CeguiCourseGrid::tileClicked(const CEGUI::EventArgs& args)
+{
+    const auto& windowArgs = static_cast<const CEGUI::WindowEventArgs&>(args);
+    // Opening a tile rebuilds the grid, which destroys the tile: that waits for the next frame, outside the
+    // tile's own event.
+    mPendingTile = windowArgs.window->getProperty("FileName").c_str();
+    return true;
+}
+
+} // namespace zemora

@@ -1,0 +1,122 @@
+#include "ui/menus/CeguiSessionControls.h"
+
+#include "platform/Log.h"
+#include "ui/GuiShell.h"
+#include "ui/document/DocumentTextures.h"
+#include "ui/menus/CeguiMenuDialogs.h"
+#include "ui/menus/MenuHost.h"
+#include "ui/menus/MenuWindows.h"
+
+#include <CEGUI/CEGUI.h>
+
+namespace zemora {
+
+namespace {
+
+constexpr const char* kEndButton = "Root/TopBar/EndButton";
+constexpr const char* kStartButton = "Root/TopBar/StartButton";
+constexpr const char* kOpenMenu = "Root/TopBar/OpenMenu";
+constexpr const char* kResultsImage = "Root/Dialogs/SessionResults/RocketImage";
+constexpr const char* kResultsClose = "Root/Dialogs/SessionResults/Close";
+
+} // namespace
+
+CeguiSessionControls::CeguiSessionControls(MenuHost& host, CeguiMenuDialogs& dialogs, DocumentText& text)
+    : mHost(host), mDialogs(dialogs), mText(text)
+{
+    const auto connect = [this](const char* path, std::function<void()> action) {
+        CEGUI::Window* window = getWindow(path);
+        if (!window) {
+            logFormat("Warning: no session window \"%s\"; it does nothing", path);
+            return;
+        }
+        mConnections.push_back(window->subscribeEvent(CEGUI::PushButton::EventClicked,
+                                                      [action = std::move(action)](const CEGUI::EventArgs&) {
+                                                          action();
+                                                          return true;
+                                                      }));
+    };
+    connect(kEndButton, [this] {
+        mHost.endSessionNow();
+        endSession();
+    });
+    connect(kStartButton, [this] { mHost.leaveSession(true); });
+    connect(kOpenMenu, [this] {
+        mHost.pauseSessionClock();
+        mHost.leaveSession(false);
+    });
+    connect(kResultsClose, [this] {
+        mDialogs.hideModal(getWindow(menu::kSessionResults), 1);
+        finishSession();
+    });
+}
+
+CeguiSessionControls::~CeguiSessionControls()
+{
+    for (CEGUI::Event::Connection& c : mConnections)
+        c->disconnect();
+}
+
+void CeguiSessionControls::sessionEnded(const SessionResult& result)
+{
+    mResult = result;
+    mResultPending = true;
+}
+
+void CeguiSessionControls::frame()
+{
+    if (!mResultPending)
+        return;
+    // Ended by the goals: the trainee's End took this path already.
+    endSession();
+}
+
+void CeguiSessionControls::endSession()
+{
+    mResultPending = false;
+    if (mEnded)
+        return;
+    if (mHost.areGoalsDisabled() || !mResult)
+        finishSession();
+    else
+        showSessionResults();
+    updateSessionControls();
+}
+
+void CeguiSessionControls::showSessionResults()
+{
+    if (!mResult)
+        return;
+    CEGUI::Window* dialog = getWindow(menu::kSessionResults);
+    CEGUI::Window* image = getWindow(kResultsImage);
+    if (!dialog || !image)
+        return;
+    mHost.pauseSessionClock();
+    const int width = std::max(1, int(image->getPixelSize().d_width));
+    const int height = std::max(1, int(image->getPixelSize().d_height));
+    startDocumentRenderer(mText);
+    showDocument(image, sessionResultsDocument(mHost.resultsHeader(), *mResult), "RocketImageSessionResults", width,
+                 height, "../../media/", false);
+    stopDocumentRenderer();
+    mDialogs.showModal(dialog, 1, true, true);
+}
+
+void CeguiSessionControls::finishSession()
+{
+    if (!mEnded) {
+        mEnded = true;
+        logMessage("Info: session finished");
+    }
+    mHost.pauseSessionClock();
+    updateSessionControls();
+}
+
+void CeguiSessionControls::updateSessionControls()
+{
+    if (CEGUI::Window* start = getWindow(kStartButton))
+        start->setVisible(mEnded);
+    if (CEGUI::Window* end = getWindow(kEndButton))
+        end->setVisible(!mEnded);
+}
+
+} // namespace zemora

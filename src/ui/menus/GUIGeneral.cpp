@@ -1,0 +1,191 @@
+#include "ui/menus/GUIGeneral.h"
+
+#include "platform/Log.h"
+#include "ui/GuiShell.h"
+#include "ui/WindowTranslation.h"
+#include "ui/menus/MenuHost.h"
+#include "ui/menus/MenuTexts.h"
+#include "ui/menus/MenuWindows.h"
+
+#include <CEGUI/CEGUI.h>
+
+namespace zemora {
+
+GUIGeneral::GUIGeneral(MenuHost& host, const LessonRecords& records, DocumentText& documentText)
+    : mHost(host),
+      mDialogs([&host] { return host.appMode(); }),
+      mGrid(records, [this](const std::string& folder) { tileChosen(folder); }),
+      mPopOver(mDialogs, documentText),
+      mSession(host, mDialogs, documentText)
+{
+    const CEGUI::String& clicked = CEGUI::PushButton::EventClicked;
+    connect(menu::kHome, clicked, [this] { goHome(); });
+    connect(menu::kExit, clicked, [this] { mHost.requestQuit(); });
+    for (const char* back : {menu::kCoursesBack, menu::kPopOverClose, menu::kImagePopOverClose})
+        connect(back, clicked, [this] { goBack(); });
+    connect(menu::kFreestyleStart, clicked, [this] { showCourses(0); });
+    connect(menu::kLabStart, clicked, [this] { enterLab(); });
+    connect(menu::kPopOverStart, clicked, [this] { startLesson(); });
+    for (const auto& [fade, step] : {std::pair<const char*, int>{menu::kLeftFade, -1}, {menu::kRightFade, 1}}) {
+        const std::string arrow = std::string(fade) + "/Arrow";
+        connect(fade, CEGUI::Window::EventMouseClick, [this, step = step] { mGrid.page(step); });
+        for (const CEGUI::String& event : {CEGUI::Window::EventMouseEntersArea, CEGUI::Window::EventMouseMove})
+            connect(fade, event, [arrow] {
+                if (CEGUI::Window* w = getWindow(arrow))
+                    w->setAlpha(1.0f);
+            });
+        connect(fade, CEGUI::Window::EventMouseLeavesArea, [arrow] {
+            if (CEGUI::Window* w = getWindow(arrow))
+                w->setAlpha(0.5f);
+        });
+    }
+    startMenus();
+}
+
+GUIGeneral::~GUIGeneral()
+{
+    for (CEGUI::Event::Connection& c : mConnections)
+        c->disconnect();
+}
+
+void GUIGeneral::connect(const char* path, const CEGUI::String& event, std::function<void()> action)
+{
+    CEGUI::Window* window = getWindow(path);
+    if (!window) {
+        logFormat("Warning: no menu window \"%s\"; it does nothing", path);
+        return;
+    }
+    mConnections.push_back(window->subscribeEvent(event, [action = std::move(action)](const CEGUI::EventArgs&) {
+        action();
+        return true;
+    }));
+}
+
+void GUIGeneral::startMenus()
+{
+    mDialogs.closeDialog();
+    if (CEGUI::Window* root = findWindow("Root"))
+        for (size_t i = 0; i < root->getChildCount(); ++i)
+            root->getChildAtIdx(i)->setVisible(false);
+    if (CEGUI::Window* bar = getWindow(menu::kPlaybackBar))
+        bar->setAlwaysOnTop(true);
+    for (const char* results : {menu::kSessionResults, menu::kChoiceResults})
+        if (CEGUI::Window* w = getWindow(results))
+            w->setVisible(false);
+    translateAll(findWindow("Root"));
+    buildCourseGrid();
+    goHome();
+}
+
+void GUIGeneral::goHome()
+{
+    mDialogs.closeDialog();
+    mFlow.goHome();
+    CEGUI::Window* menuWindow = getWindow(menu::kMenu);
+    if (!menuWindow)
+        return;
+    menuWindow->setVisible(true);
+    mDialogs.safeSetModalState(0, true, menuWindow);
+    menuWindow->setAlwaysOnTop(true);
+    menuWindow->moveToFront();
+    for (const char* hidden : {menu::kCourses, menu::kPopOverBody, menu::kImagePopOver})
+        if (CEGUI::Window* w = getWindow(hidden))
+            w->setVisible(false);
+    if (CEGUI::Window* home = getWindow(menu::kBodyHome)) {
+        home->setVisible(true);
+        home->moveToFront();
+    }
+    if (CEGUI::Window* dialogs = getWindow(menu::kDialogs))
+        dialogs->setVisible(true);
+}
+
+void GUIGeneral::goBack()
+{
+    switch (mFlow.goBack()) {
+    case BackStep::CloseImage:
+        if (CEGUI::Window* image = getWindow(menu::kImagePopOver))
+            mDialogs.hidePopOver(image);
+        openLessonPopOver();
+        break;
+    case BackStep::ClosePopOver:
+        mPopOver.close();
+        mDialogs.safeSetModalState(0, true, getWindow(menu::kMenu));
+        break;
+    case BackStep::CloseCourse: buildCourseGrid(); break;
+    case BackStep::GoHome: goHome(); break;
+    }
+}
+
+void GUIGeneral::showCourses(int lessonKind)
+{
+    if (!mFlow.enter(lessonKind, mHost.isGuestUser()))
+        return;
+    if (CEGUI::Window* home = getWindow(menu::kBodyHome))
+        home->setVisible(false);
+    if (CEGUI::Window* courses = getWindow(menu::kCourses)) {
+        courses->setVisible(true);
+        courses->moveToFront();
+    }
+    buildCourseGrid();
+}
+
+void GUIGeneral::enterLab()
+{
+    if (mHost.isGuestUser()) {
+        mDialogs.showDialog("Ok", 0, menu::kLoginTitle, menu::kLoginText, 0, 40, 50);
+        return;
+    }
+    showCourses(1);
+}
+
+void GUIGeneral::buildCourseGrid()
+{
+    mGrid.build(mFlow.lessonKind(), mFlow.coursePath(), mHost.getUserId());
+}
+
+void GUIGeneral::animateGrid(float frameSeconds)
+{
+    mGrid.animate(frameSeconds);
+}
+
+void GUIGeneral::sessionFrame()
+{
+    mSession.frame();
+}
+
+void GUIGeneral::tileChosen(const std::string& folder)
+{
+    mFlow.chooseTile(folder);
+    if (mFlow.screen() == MenuScreen::Lessons)
+        buildCourseGrid();
+    else
+        openLessonPopOver();
+}
+
+void GUIGeneral::openLessonPopOver()
+{
+    if (mFlow.lessonPath().empty() || mHost.appMode() != 0)
+        return;
+    mHost.setLesson(mFlow.lessonKind(), mFlow.coursePath(), mFlow.lessonPath());
+    mPopOver.open(mFlow.lessonPath(), mFlow.lessonKind());
+}
+
+void GUIGeneral::leaveMenus()
+{
+    mDialogs.closeDialog();
+    if (CEGUI::Window* modal = CEGUI::System::getSingleton().getDefaultGUIContext().getModalWindow())
+        modal->setModalState(false);
+    mSession.updateSessionControls();
+}
+
+void GUIGeneral::startLesson()
+{
+    mHost.setLesson(mFlow.lessonKind(), mFlow.coursePath(), mFlow.lessonPath());
+    mHost.setGoalsDisabled(mPopOver.goalsDisabled());
+    const CEGUI::Window* sessionData = getWindow("Root/Menu3/SessionDataPopOver");
+    mHost.setFromSessionData(sessionData && sessionData->isVisible());
+    mHost.requestLessonLoad();
+    logFormat("Info: lesson \"%s\" chosen in the menus", mFlow.lessonPath().c_str());
+}
+
+} // namespace zemora

@@ -1,0 +1,24 @@
+#pragma once
+// The session results as a document: who, which lesson and when, each scoring component with its stars and the
+// final score. Names and texts from users and lessons are escaped, so they are shown as written and cannot
+// change the document.
+#include "assessment/SessionEnd.h"
+
+#include <string>
+
+namespace zemora {
+
+struct ResultsHeader {
+    std::string userName;
+    std::string courseName;
+    std::string lessonName;
+    std::string startTime; // "%04d-%02d-%02d %02d:%02d:%02d"
+};
+
+// `slots` star images, full for the first `stars`, then `invisibleSlots` invisible ones.
+std::string starImages(int stars, int slots, int invisibleSlots);
+// The text with "&", "<", ">" and '"' as entities.
+std::string escapeMarkup(const std::string& text);
+std::string sessionResultsDocument(const ResultsHeader& header, const SessionResult& result);
+
+} // namespace zemora
