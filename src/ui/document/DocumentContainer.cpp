@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 namespace zemora {
 
@@ -21,6 +22,8 @@ struct DocumentContainer::Font {
 };
 
 namespace {
+
+constexpr int kMaxFontSize = 2000;
 
 cairo_t* cairoOf(litehtml::uint_ptr hdc)
 {
@@ -139,7 +142,8 @@ litehtml::uint_ptr DocumentContainer::create_font(const litehtml::tchar_t* faceN
     font->decoration = decoration;
     font->description = pango_font_description_new();
     pango_font_description_set_family(font->description, families.c_str());
-    pango_font_description_set_absolute_size(font->description, std::max(size, 1) * PANGO_SCALE);
+    // A style sheet may ask for any size; pango's fixed-point sizes overflow long before a size stops making sense.
+    pango_font_description_set_absolute_size(font->description, std::clamp(size, 1, kMaxFontSize) * PANGO_SCALE);
     pango_font_description_set_weight(font->description, static_cast<PangoWeight>(std::clamp(weight, 100, 1000)));
     pango_font_description_set_style(font->description,
                                      italic == litehtml::fontStyleItalic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);

@@ -64,14 +64,14 @@ cairo_surface_t* DocumentRenderer::surface(int width, int height)
 std::optional<DocumentCanvas> DocumentRenderer::render(const std::string& document, int width, int height,
                                                       const std::string& baseUrl, bool translate)
 {
-    const bool inline_ = document.compare(0, 5, "<rml>") == 0;
-    const std::string name = inline_ ? std::string("(document text)") : document;
+    const bool isText = document.compare(0, 5, "<rml>") == 0;
+    const std::string name = isText ? std::string("(document text)") : document;
     if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) {
         logFormat("Error: the document %s cannot be rendered at %d x %d pixels", name.c_str(), width, height);
         return std::nullopt;
     }
     std::string rml;
-    if (inline_) {
+    if (isText) {
         rml = document;
     } else if (!readFile(document, rml)) {
         logFormat("Error: the document \"%s\" cannot be read", document.c_str());
@@ -89,7 +89,7 @@ std::optional<DocumentCanvas> DocumentRenderer::render(const std::string& docume
 
     // Pictures are read again for every rendering: a lesson's or user's files may have changed in between.
     mImages.clear();
-    mImages.setBaseUrl(baseUrl.empty() && !inline_ ? document : baseUrl);
+    mImages.setBaseUrl(baseUrl.empty() && !isText ? document : baseUrl);
     try {
         return layOut(html.html, width, height);
     } catch (const std::exception& e) {

@@ -78,6 +78,9 @@ size_t validSequence(const std::string& s, size_t i)
     return length;
 }
 
+// U+FFFD REPLACEMENT CHARACTER.
+const char* const kReplacement = "\xEF\xBF\xBD";
+
 // The text with every byte that is not part of valid UTF-8 replaced by U+FFFD; counts the replacements.
 std::string validUtf8(const std::string& s, size_t& replaced)
 {
@@ -86,7 +89,7 @@ std::string validUtf8(const std::string& s, size_t& replaced)
     for (size_t i = 0; i < s.size();) {
         const size_t length = validSequence(s, i);
         if (length == 0) {
-            out += "\xEF\xBF\xBD";
+            out += kReplacement;
             ++replaced;
             ++i;
         } else {
@@ -109,7 +112,8 @@ public:
     HtmlConversion run()
     {
         if (mReplaced > 0)
-            mResult.warnings.push_back(std::to_string(mReplaced) + " bytes that are not UTF-8 are shown as \xEF\xBF\xBD");
+            mResult.warnings.push_back(std::to_string(mReplaced) + " bytes that are not UTF-8 are shown as " +
+                                       kReplacement);
         skipProlog();
         if (!startsRoot()) {
             mResult.error = "the document does not begin with <rml>";

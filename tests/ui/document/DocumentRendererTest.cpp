@@ -301,12 +301,15 @@ TEST_F(DocumentRendererTest, BadDocumentsYieldNothingOrWhatTheyCanWithALogLine)
         {"invalid UTF-8", "<rml><body>\xff\xfe\xc3(a\xe2\x82</body></rml>", 100, true,
          "5 bytes that are not UTF-8"},
         {"nesting deeper than any document", deep, 100, true, "flattened"},
+        {"an absurd font size", "<rml><body><p style=\"font-size: 100000000px\">big</p></body></rml>", 100, true,
+         nullptr},
     };
     for (const auto& c : cases) {
         LogCapture log;
         const std::optional<DocumentCanvas> canvas = mRenderer.render(c.document, c.width, 100, "", false);
         EXPECT_EQ(canvas.has_value(), c.shown) << c.fault;
-        EXPECT_TRUE(log.contains(c.logged)) << c.fault;
+        if (c.logged)
+            EXPECT_TRUE(log.contains(c.logged)) << c.fault;
     }
 }
 
@@ -349,7 +352,8 @@ TEST(DocumentFonts, ChineseTextHasGlyphsAndAMissingFontFallsBackWithALogLine)
         const char* logged;
     } cases[] = {
         {{kFontRegular, kFontBold}, nullptr},
-        {{"/nonexistent/NotoSansCJKsc-Regular.otf"}, "document font \"/nonexistent/NotoSansCJKsc-Regular.otf\" is missing"},
+        {{"/nonexistent/NotoSansCJKsc-Regular.otf"},
+         "document font \"/nonexistent/NotoSansCJKsc-Regular.otf\" is missing"},
     };
     for (const auto& c : cases) {
         LogCapture log;

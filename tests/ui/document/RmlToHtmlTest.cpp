@@ -92,7 +92,8 @@ TEST(RmlToHtml, BrokenMarkupIsRepairedWithALineNumberedWarning)
         {"text after the root", "<rml></rml>trailing", "<html></html>", "text after </rml> is ignored"},
         {"bytes that are not UTF-8 (a stray byte, a cut sequence, an overlong form, a surrogate)",
          "<rml>\xff a\xe4\xb8 b\xc0\xaf c\xed\xa0\x80 \xe4\xb8\xad</rml>",
-         "<html>\xEF\xBF\xBD a\xEF\xBF\xBD\xEF\xBF\xBD b\xEF\xBF\xBD\xEF\xBF\xBD c\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD \xe4\xb8\xad</html>",
+         "<html>\xEF\xBF\xBD a\xEF\xBF\xBD\xEF\xBF\xBD b\xEF\xBF\xBD\xEF\xBF\xBD "
+         "c\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD \xe4\xb8\xad</html>",
          "8 bytes that are not UTF-8"},
     };
     for (const auto& c : cases) {
