@@ -143,9 +143,11 @@ void X11Clipboard::run()
     const Atoms& atoms = mConnection->atoms;
     pollfd fds[2] = {{ConnectionNumber(d), POLLIN, 0}, {mWake[0], POLLIN, 0}};
     while (!mStop) {
-        if (mClaimPending.exchange(false)) {
+        if (mClaimPending) {
             XSetSelectionOwner(d, atoms.clipboard, mConnection->window, CurrentTime);
             mOwned = XGetSelectionOwner(d, atoms.clipboard) == mConnection->window;
+            // Cleared only once the server knows the owner, so a paste in between reads the text here.
+            mClaimPending = false;
             if (!mOwned)
                 logMessage("Warning: the clipboard selection cannot be taken; other programs do not see the text");
         }

@@ -12,6 +12,8 @@ namespace zemora {
 
 namespace {
 
+const char* const kSelectionBrush = "TaharezLook/MultiListSelectionBrush";
+
 CEGUI::Combobox* selector()
 {
     return dynamic_cast<CEGUI::Combobox*>(getWindow(paths::kLanguageSelector));
@@ -41,9 +43,11 @@ void CeguiLanguageView::showLanguages(const std::vector<std::string>& displayNam
     if (!combo)
         return;
     combo->resetList();
+    const bool brush = CEGUI::ImageManager::getSingleton().isDefined(kSelectionBrush);
     for (size_t i = 0; i < displayNames.size(); ++i) {
         auto* item = new VelmorListboxTextItem(displayNames[i], static_cast<int>(i), false);
-        item->setSelectionBrushImage("TaharezLook/MultiListSelectionBrush");
+        if (brush)
+            item->setSelectionBrushImage(kSelectionBrush);
         combo->addItem(item);
     }
     combo->setShowHorzScrollbar(false);

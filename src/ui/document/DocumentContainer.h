@@ -8,7 +8,6 @@
 #include <litehtml.h>
 
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 typedef struct _PangoContext PangoContext;
