@@ -43,6 +43,7 @@ class MenuFrameListener;
 class GuiResourceProvider;
 class GuiServices;
 class SceneGoalEffects;
+class LensFogVeil;
 class LessonScene;
 class MainScenePassFilter;
 struct SessionSetup;
@@ -199,6 +200,7 @@ private:
     std::unique_ptr<SceneGoalEffects> mGoalEffects;
     std::unique_ptr<PassMaterialListener> mPassListener;
     std::unique_ptr<MainScenePassFilter> mMainPassFilter;
+    std::unique_ptr<LensFogVeil> mLensFog;
     // The scope view renders into a fixed-size texture the GUI shows; off until a session starts.
     Ogre::RenderTexture* mScopeTarget = nullptr;
     std::unique_ptr<ViewLightingListener> mViewListener;
