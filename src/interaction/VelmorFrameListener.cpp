@@ -20,7 +20,6 @@
 #include "device/HandsetThread.h"
 #include "platform/DataFolders.h"
 #include "platform/Log.h"
-#include "platform/ThreadName.h"
 #include "records/Preferences.h"
 #include "records/UserDatabase.h"
 #include "records/Users.h"
@@ -67,7 +66,6 @@ VelmorFrameListener::VelmorFrameListener(Ogre::RenderWindow* window, Ogre::Scene
     , mScopeControl([this](EventPtr e) { postEvent(std::move(e)); })
     , mSubscriptions(std::make_unique<Subscriptions>())
 {
-    setCurrentThreadName("Renderer/GUI");
     mVolume = loadVolume(currentUser().name);
     mEventQueue.open();
 
@@ -242,7 +240,6 @@ void VelmorFrameListener::startSession()
     mLesson.hooks().beginFrame(frameContext());
     mLesson.hooks().sessionStarted();
     mApp.setScopeWorkspaceEnabled(true);
-    setCurrentThreadName("Render Thread");
     logFormat("Info: session of lesson \"%s\" started", mApp.lessonName().c_str());
 }
 
