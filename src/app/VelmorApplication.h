@@ -59,7 +59,7 @@ class ViewLightingListener;
 class VelmorFrameListener;
 class WindowCloseRequests;
 
-class VelmorApplication : public ApplicationAccess, public ControlHost, public ScopeViewDisplay, public MenuHost {
+class VelmorApplication : public ApplicationAccess, public ScopeViewDisplay, public MenuHost {
 public:
     // The whole start-up; a failure raises Ogre::Exception.
     VelmorApplication();
@@ -107,9 +107,9 @@ public:
     void setFromSessionData(bool fromSessionData) override { mFromSessionData = fromSessionData; }
     const std::string& getRecordingPath() const { return mRecordingPath; }
     void setRecordingPath(const std::string& path) override { mRecordingPath = path; }
-    // Cleared only by the service code that switches to mouse and keyboard control.
-    bool isHardwareMode() const override { return mHardwareMode; }
-    void setHardwareMode(bool hardware) override { mHardwareMode = hardware; }
+    // Hardware mode as "Settings.dat" chose it; the service code switches it off for the rest of the run.
+    bool isHardwareMode() const { return mHardwareMode.isHardwareMode(); }
+    void setHardwareMode(bool hardware) { mHardwareMode.setHardwareMode(hardware); }
 
     // ApplicationAccess
     bool isQuitRequested() const override { return mQuit; }
@@ -127,7 +127,7 @@ public:
     std::string lessonFilePath() const override { return getLessonFilePath(); }
     std::string lessonName() const override { return getLessonName(); }
     std::string versionText() const override;
-    ControlHost* controlHost() override { return this; }
+    ControlHost* controlHost() override { return &mHardwareMode; }
     Ogre::Camera* mainCamera() const override { return mCamera; }
     Ogre::Camera* scopeCamera() const override { return mScopeCamera; }
     Ogre::SceneNode* modelRootNode(int index) const override;
@@ -215,7 +215,7 @@ private:
     SetupInfo* mSetupInfo = nullptr;
     std::string mUserName;
     int mUserId = -1;
-    bool mHardwareMode = true;
+    LocalControlHost mHardwareMode{HardwareModeSetting::Auto};
     CEGUI::System* mGuiSystem = nullptr;
     CEGUI::OgreRenderer* mGuiRenderer = nullptr;
     std::unique_ptr<GuiResourceProvider> mGuiResources;

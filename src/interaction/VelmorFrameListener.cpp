@@ -22,7 +22,6 @@
 #include "device/HandsetThread.h"
 #include "platform/DataFolders.h"
 #include "platform/Log.h"
-#include "platform/ThreadName.h"
 #include "records/Preferences.h"
 #include "records/UserDatabase.h"
 #include "records/Users.h"
@@ -56,7 +55,6 @@ VelmorFrameListener::VelmorFrameListener(Ogre::RenderWindow* window, Ogre::Scene
     , mDispatcher(*mReceiver)
     , mSubscriptions(std::make_unique<Subscriptions>())
 {
-    setCurrentThreadName("Renderer/GUI");
     mVolume = loadVolume(currentUser().name);
     mEventQueue.open();
 
@@ -231,7 +229,6 @@ void VelmorFrameListener::startSession()
     mLesson.hooks().beginFrame(frameContext());
     mLesson.hooks().sessionStarted();
     mApp.setScopeWorkspaceEnabled(true);
-    setCurrentThreadName("Render Thread");
     logFormat("Info: session of lesson \"%s\" started", mApp.lessonName().c_str());
 }
 
