@@ -13,7 +13,6 @@
 
 #include <CEGUI/CEGUI.h>
 #include <OgreRenderWindow.h>
-#include <X11/Xlib.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -52,7 +51,6 @@ class ClickDriver : public Ogre::FrameListener {
 public:
     ClickDriver(VelmorApplication& app, Press press) : mApp(app), mPress(press)
     {
-        app.window()->getCustomAttribute("XDISPLAY", &mDisplay);
         app.window()->getCustomAttribute("WINDOW", &mWindowId);
         mStepStart = std::chrono::steady_clock::now();
     }
@@ -112,14 +110,10 @@ public:
 private:
     void clickAt(int x, int y)
     {
-        auto* display = static_cast<Display*>(mDisplay);
-        XSetInputFocus(display, Window(mWindowId), RevertToPointerRoot, CurrentTime);
-        Window child = 0;
-        int rootX = 0, rootY = 0;
-        XTranslateCoordinates(display, Window(mWindowId), DefaultRootWindow(display), x, y, &rootX, &rootY, &child);
-        XSync(display, False);
-        const std::string command =
-            "xdotool mousemove --sync " + std::to_string(rootX) + " " + std::to_string(rootY) + " click 1";
+        // The window must be the active one: the mouse lets go of a window that is not.
+        const std::string id = std::to_string(mWindowId);
+        const std::string command = "xdotool windowfocus --sync " + id + " mousemove --sync --window " + id + " " +
+                                    std::to_string(x) + " " + std::to_string(y) + " click 1";
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
     }
 
@@ -128,7 +122,6 @@ private:
     std::vector<Step> mSteps;
     size_t mIndex = 0;
     int mSettle = 0;
-    void* mDisplay = nullptr;
     unsigned long mWindowId = 0;
     std::chrono::steady_clock::time_point mStepStart;
     std::string mFailedStep;
