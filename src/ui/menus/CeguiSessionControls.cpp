@@ -11,16 +11,6 @@
 
 namespace zemora {
 
-namespace {
-
-constexpr const char* kEndButton = "Root/TopBar/EndButton";
-constexpr const char* kStartButton = "Root/TopBar/StartButton";
-constexpr const char* kOpenMenu = "Root/TopBar/OpenMenu";
-constexpr const char* kResultsImage = "Root/Dialogs/SessionResults/RocketImage";
-constexpr const char* kResultsClose = "Root/Dialogs/SessionResults/Close";
-
-} // namespace
-
 CeguiSessionControls::CeguiSessionControls(MenuHost& host, CeguiMenuDialogs& dialogs, DocumentText& text)
     : mHost(host), mDialogs(dialogs), mText(text)
 {
@@ -36,16 +26,16 @@ CeguiSessionControls::CeguiSessionControls(MenuHost& host, CeguiMenuDialogs& dia
                                                           return true;
                                                       }));
     };
-    connect(kEndButton, [this] {
+    connect(menu::kEndButton, [this] {
         mHost.endSessionNow();
         endSession();
     });
-    connect(kStartButton, [this] { mHost.leaveSession(true); });
-    connect(kOpenMenu, [this] {
+    connect(menu::kStartButton, [this] { mHost.leaveSession(true); });
+    connect(menu::kOpenMenu, [this] {
         mHost.pauseSessionClock();
         mHost.leaveSession(false);
     });
-    connect(kResultsClose, [this] {
+    connect(menu::kResultsClose, [this] {
         mDialogs.hideModal(getWindow(menu::kSessionResults), 1);
         finishSession();
     });
@@ -88,7 +78,7 @@ void CeguiSessionControls::showSessionResults()
     if (!mResult)
         return;
     CEGUI::Window* dialog = getWindow(menu::kSessionResults);
-    CEGUI::Window* image = getWindow(kResultsImage);
+    CEGUI::Window* image = getWindow(menu::kResultsImage);
     if (!dialog || !image)
         return;
     mHost.pauseSessionClock();
@@ -113,9 +103,9 @@ void CeguiSessionControls::finishSession()
 
 void CeguiSessionControls::updateSessionControls()
 {
-    if (CEGUI::Window* start = getWindow(kStartButton))
+    if (CEGUI::Window* start = getWindow(menu::kStartButton))
         start->setVisible(mEnded);
-    if (CEGUI::Window* end = getWindow(kEndButton))
+    if (CEGUI::Window* end = getWindow(menu::kEndButton))
         end->setVisible(!mEnded);
 }
 

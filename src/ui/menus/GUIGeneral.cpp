@@ -95,8 +95,11 @@ void GUIGeneral::goHome()
         home->setVisible(true);
         home->moveToFront();
     }
-    if (CEGUI::Window* dialogs = getWindow(menu::kDialogs))
+    // The dialog layer stays above the menus.
+    if (CEGUI::Window* dialogs = getWindow(menu::kDialogs)) {
         dialogs->setVisible(true);
+        dialogs->moveToFront();
+    }
 }
 
 void GUIGeneral::goBack()
@@ -182,7 +185,7 @@ void GUIGeneral::startLesson()
 {
     mHost.setLesson(mFlow.lessonKind(), mFlow.coursePath(), mFlow.lessonPath());
     mHost.setGoalsDisabled(mPopOver.goalsDisabled());
-    const CEGUI::Window* sessionData = getWindow("Root/Menu3/SessionDataPopOver");
+    const CEGUI::Window* sessionData = getWindow(menu::kSessionDataPopOver);
     mHost.setFromSessionData(sessionData && sessionData->isVisible());
     mHost.requestLessonLoad();
     logFormat("Info: lesson \"%s\" chosen in the menus", mFlow.lessonPath().c_str());

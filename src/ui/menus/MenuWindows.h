@@ -27,11 +27,17 @@ inline constexpr const char* kNotesImageA = "Root/Menu3/BodyPopOver/PopOver/Pane
 inline constexpr const char* kNotesImageB = "Root/Menu3/BodyPopOver/PopOver/PaneB/Scrollable/__auto_container__/RocketImage";
 inline constexpr const char* kAttribution = "Root/Menu3/BodyPopOver/PopOver/PaneB/Scrollable/__auto_container__/Attribution";
 inline constexpr const char* kImagePopOver = "Root/Menu3/ImagePopOver";
+inline constexpr const char* kSessionDataPopOver = "Root/Menu3/SessionDataPopOver";
 inline constexpr const char* kImagePopOverClose = "Root/Menu3/ImagePopOver/PopOver/Close";
 inline constexpr const char* kDialogs = "Root/Dialogs";
 inline constexpr const char* kFadeBackground = "Root/Dialogs/FadeBG";
 inline constexpr const char* kSessionResults = "Root/Dialogs/SessionResults";
 inline constexpr const char* kChoiceResults = "Root/Dialogs/MMChoiceResults";
 inline constexpr const char* kPlaybackBar = "Root/PlaybackBar";
+inline constexpr const char* kEndButton = "Root/TopBar/EndButton";
+inline constexpr const char* kStartButton = "Root/TopBar/StartButton";
+inline constexpr const char* kOpenMenu = "Root/TopBar/OpenMenu";
+inline constexpr const char* kResultsImage = "Root/Dialogs/SessionResults/RocketImage";
+inline constexpr const char* kResultsClose = "Root/Dialogs/SessionResults/Close";
 
 } // namespace zemora::menu

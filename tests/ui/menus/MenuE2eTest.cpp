@@ -1,8 +1,8 @@
 // The menus end to end in the staged program under Xvfb, driven only by real X pointer clicks (xdotool) at the
-// windows' on-screen positions: Freestyle, a course, a lesson, its pop-over with the notes, Start, the lesson
-// loads and runs, End, the results document, Menu, and the menus are back after the scene rebuild. The user
-// database holds the session afterwards. Each screen is written as a picture on the way (ZEMORA_PICTURES names
-// the folder; docs/pictures/README.md has the command).
+// windows' on-screen positions: Lab refused to the guest, Freestyle, a course, a lesson, its pop-over with the
+// notes, Start, the lesson loads and runs, End, the results document, Menu, and the menus are back after the
+// scene rebuild. The user database holds the session afterwards. Each screen is written as a picture on the way
+// when ZEMORA_PICTURES names a folder (docs/pictures/README.md has the command).
 #include "app/VelmorApplication.h"
 #include "records/UserDatabase.h"
 #include "ui/GuiShell.h"
@@ -158,7 +158,17 @@ void runFreestyleLesson(Press press)
     const auto menusShown = [&app] { return app.appMode() == 0 && app.menus() != nullptr; };
     std::vector<Step> steps = {
         {"home", [&] { return menusShown() && visible(menu::kBodyHome); }, [&] { picture("menu_home.png"); }},
-        {"home: pressed", [] { return true; }, [&] { click.click(menu::kFreestyleStart); }},
+        // The guest cannot enter the lab: a login dialog over the unchanged home screen.
+        {"home: lab pressed", [] { return true; }, [&] { click.click(menu::kLabStart); }},
+        {"login dialog",
+         [&] {
+             const CEGUI::Window* title = getWindow("Root/Dialogs/Ok/TITLE");
+             return visible("Root/Dialogs/Ok") && visible(menu::kBodyHome) && !visible(menu::kCourses) && title &&
+                    title->getText() == "Login Required";
+         },
+         [&] { click.click("Root/Dialogs/Ok/BUTTONS/OK"); }},
+        {"home again", [&] { return !visible("Root/Dialogs/Ok") && visible(menu::kBodyHome); },
+         [&] { click.click(menu::kFreestyleStart); }},
         {"course grid", [&] { return visible(menu::kCourses) && firstTile() && headingText().find(':') == std::string::npos; }, [&] { picture("menu_courses.png"); }},
         {"course grid: pressed", [] { return true; }, [&] { click.clickWindow(firstTile()); }},
         {"lesson grid", [&] { return visible(menu::kCourses) && firstTile() && headingText().find(':') != std::string::npos; }, [&] { picture("menu_lessons.png"); }},
@@ -169,19 +179,19 @@ void runFreestyleLesson(Press press)
              return visible(menu::kPopOverBody) && notes && !notes->getProperty("Image").empty();
          }, [&] { picture("menu_popover.png"); }},
         {"lesson pop-over with notes: pressed", [] { return true; }, [&] { click.click(menu::kPopOverStart); }},
-        {"session running", [&] { return app.appMode() == 1 && visible("Root/TopBar/EndButton"); },
-         [&] { click.click("Root/TopBar/EndButton"); }},
+        {"session running", [&] { return app.appMode() == 1 && visible(menu::kEndButton); },
+         [&] { click.click(menu::kEndButton); }},
         {"results shown", [&] { return visible(menu::kSessionResults); }, [&] { picture("menu_results.png"); }},
-        {"results shown: pressed", [] { return true; }, [&] { click.click("Root/Dialogs/SessionResults/Close"); }},
-        {"session finished", [&] { return visible("Root/TopBar/StartButton") && !visible(menu::kSessionResults); },
-         [&] { click.click("Root/TopBar/OpenMenu"); }},
+        {"results shown: pressed", [] { return true; }, [&] { click.click(menu::kResultsClose); }},
+        {"session finished", [&] { return visible(menu::kStartButton) && !visible(menu::kSessionResults); },
+         [&] { click.click(menu::kOpenMenu); }},
         {"menus back", [&] { return app.scenesDestroyed() >= 1 && menusShown() && visible(menu::kBodyHome); }, {}},
     };
     click.setSteps(std::move(steps));
     test::runWithListener(app, click);
 
     EXPECT_EQ(click.failedStep(), "") << "the run stopped waiting for this step";
-    EXPECT_EQ(click.stepsDone(), 13u);
+    EXPECT_EQ(click.stepsDone(), 15u);
 
     UserDatabase db;
     std::vector<SessionRow> sessions;
