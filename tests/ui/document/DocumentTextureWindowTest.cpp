@@ -123,11 +123,13 @@ public:
             window.writeContentsToFile(ZEMORA_BINARY_DIR "/tests/ui/document/document_results_window.png");
             imageArea = mImageWindow->getUnclippedOuterRect().get();
             visibleArea = mImageWindow->getOuterRectClipper();
-            // Messages that stay on top of every dialog (a handset notice, say) cover part of it.
+            // Messages kept on top in front of the dialog layer (a handset notice, say) cover part of it; the
+            // menus, on top but behind the dialogs, do not.
             CEGUI::Window* root = CEGUI::System::getSingleton().getDefaultGUIContext().getRootWindow();
+            const CEGUI::Window* dialogs = root->getChild("Dialogs");
             for (size_t i = 0; i < root->getChildCount(); ++i) {
                 CEGUI::Window* child = root->getChildAtIdx(i);
-                if (child->isVisible() && child->isAlwaysOnTop())
+                if (child != dialogs && child->isVisible() && child->isAlwaysOnTop() && child->isInFront(*dialogs))
                     coveredAreas.push_back(child->getUnclippedOuterRect().get());
             }
             mApp.requestQuit();
