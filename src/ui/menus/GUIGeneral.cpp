@@ -72,7 +72,9 @@ void GUIGeneral::startMenus()
     for (const char* results : {menu::kSessionResults, menu::kChoiceResults})
         if (CEGUI::Window* w = getWindow(results))
             w->setVisible(false);
-    translateAll(findWindow("Root"));
+    // The menus' own windows; the session's read-outs keep what the frame wrote into them.
+    for (const char* path : {menu::kMenu, menu::kDialogs})
+        translateAll(getWindow(path));
     buildCourseGrid();
     goHome();
 }
