@@ -286,7 +286,8 @@ TEST_F(SessionEventsWindow, AClickOnAGuiButtonNeverSteersTheScopeButOneOnThePict
         [&] {
             app->setHardwareMode(false);  // mouse and keyboard drive the scope
             app->window()->getCustomAttribute("WINDOW", &windowId);
-            const CEGUI::Rectf button = window("Root/TopBar/EndButton")->getUnclippedOuterRect().get();
+            // The scope view tab: a button that neither ends the session nor opens a modal dialog.
+            const CEGUI::Rectf button = window("Root/TopBar/FakeTabScope")->getUnclippedOuterRect().get();
             return click(int(button.getPosition().d_x + button.getWidth() / 2),
                          int(button.getPosition().d_y + button.getHeight() / 2));
         },
