@@ -19,6 +19,7 @@
 #include "app/SetupInfo.h"
 #include "assessment/TaskList.h"
 #include "content/DefinitionLoader.h"
+#include "interaction/camera/CameraRig.h"
 #include "interaction/camera/ScopeLights.h"
 #include "records/UserDatabase.h"
 #include "records/Users.h"
@@ -313,6 +314,7 @@ void VelmorApplication::createScene()
 {
     mSetupInfo = new SetupInfo();
     mSetupInfo->setLessonFolder(mLessonPath);
+    mSetupInfo->setPlaybackFile(mRecordingPath);
     mSceneManager = mRoot->createSceneManager("DefaultSceneManager");
     mOverlaySystem = new Ogre::OverlaySystem();
     mSceneManager->addRenderQueueListener(mOverlaySystem);
@@ -335,6 +337,8 @@ void VelmorApplication::createScene()
     });
     mSetupInfo->setFrameListener(mFrameListener);
     mSetupInfo->setSessionSource([this] { return sessionSetup(); });
+    mSetupInfo->setTranslatorSource([this] { return translator(); });
+    mSetupInfo->setScopeCamera(mScopeCamera);
 
     logFormat("ZEMORA Version: %s", versionText().c_str());
 }
@@ -427,8 +431,10 @@ bool VelmorApplication::loadTutorialPart2()
     logFormat("Info: lesson scene built: %d triangles, %d tissue entities with %d caches",
               mLessonScene->modelTriangles(), entities, setup->tissueWorld().entityCount());
 
-    mPassListener = std::make_unique<PassMaterialListener>(*mLessonScene, *mScopeTarget,
-                                                           setup->lesson().scopeView.withdrawn);
+    mPassListener = std::make_unique<PassMaterialListener>(*mLessonScene, *mScopeTarget, [this] {
+        const CameraRig* rig = mFrameListener ? mFrameListener->cameraRig() : nullptr;
+        return rig && rig->withdrawnViewApplies(mFrameListener->scopeControl().scopeInserted());
+    });
     mWindow->addListener(mPassListener.get());
     mScopeTarget->addListener(mPassListener.get());
     return false;
@@ -503,6 +509,7 @@ SessionSetup VelmorApplication::sessionSetup()
     r.coursePath = mCoursePath;
     r.lessonPath = mLessonPath;
     r.lessonId = readDefinitionId(getLessonFilePath());
+    r.goalsDisabled = mGoalsDisabled;
     r.sessionsFolder = UserDatabase::userFolder(mUserName, "sessions");
     if (!r.sessionsFolder.empty() && r.sessionsFolder.back() != '/')
         r.sessionsFolder += '/';

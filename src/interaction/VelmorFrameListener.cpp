@@ -2,6 +2,7 @@
 
 #include "app/NamedNodes.h"
 #include "content/DefinitionLoader.h"
+#include "content/LessonDefinition.h"
 #include "interaction/ApplicationAccess.h"
 #include "interaction/CeguiWindows.h"
 #include "interaction/EventCodes.h"
@@ -11,6 +12,7 @@
 #include "interaction/LessonState.h"
 #include "interaction/SessionHooks.h"
 #include "interaction/Snapshot.h"
+#include "interaction/ViewToggles.h"
 #include "interaction/Volume.h"
 #include "interaction/X11Pointer.h"
 #include "interaction/camera/CameraRig.h"
@@ -39,8 +41,6 @@ namespace zemora {
 
 namespace {
 
-const char* const kLabelsCheck = "Root/Main/Tabs/Controls/View/Main/LabelsCheck";
-const char* const kMapCheck = "Root/Main/Tabs/Controls/View/Main/MapCheck";
 const char* const kEngagedText = "Root/FullOSD/ScopeViewEngagedText";
 const char* const kOxygenButton = "Root/FullOSD/StatBars/OxygenSaturation/OxygenButton";
 
@@ -86,8 +86,8 @@ VelmorFrameListener::VelmorFrameListener(Ogre::RenderWindow* window, Ogre::Scene
     mFlyCameraNode->setPosition(0, 0, 1000);
     createCameraRig();
 
-    subscribeToggle(kLabelsCheck, event::kLabels);
-    subscribeToggle(kMapCheck, event::kMap);
+    subscribeToggle(kLabelsToggle.check, event::kLabels);
+    subscribeToggle(kMapToggle.check, event::kMap);
 }
 
 VelmorFrameListener::~VelmorFrameListener()
@@ -278,6 +278,8 @@ void VelmorFrameListener::prepareSessionStart(bool)
     beginCameraSession();
     mEngagedTextAlpha = 0;
     mGui.setAlpha(kEngagedText, 0);
+    if (const LessonDefinition* lesson = mLesson.lessonDefinition())
+        applyLessonViewToggles(mGui, lesson->userOptions);
     mGui.selectTab("Root/Main/Tabs", "Score");
     mGui.setVisible(kOxygenButton, true);
     postEvent(makeEvent(event::kWipeLens, kSourceSimulation, 1.0f));
@@ -331,11 +333,8 @@ void VelmorFrameListener::applyOtherEvent(QueuedEvent& e)
     case event::kSnapshot: takeSnapshot(mWindow); break;
     case event::kLabels:
     case event::kMap:
-        if (const bool* on = payloadOf<bool>(e)) {
-            const bool labels = e.code == event::kLabels;
-            mGui.setSelectedMuted(labels ? kLabelsCheck : kMapCheck, *on);
-            mGui.setVisible(labels ? "Root/FloatingLabelsOverlay" : "Root/FullOSD/Map", *on);
-        }
+        if (const bool* on = payloadOf<bool>(e))
+            showViewToggle(mGui, e.code == event::kLabels ? kLabelsToggle : kMapToggle, *on);
         break;
     case event::kShowTab:
         if (const std::int16_t* tab = payloadOf<std::int16_t>(e)) {
