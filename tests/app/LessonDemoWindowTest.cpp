@@ -8,6 +8,7 @@
 #include "app/SetupInfo.h"
 #include "app/VelmorApplication.h"
 #include "app/session/LessonSession.h"
+#include "assessment/SessionRecording.h"
 #include "assessment/GoalTracker.h"
 #include "interaction/ActionTable.h"
 #include "interaction/EventCodes.h"
