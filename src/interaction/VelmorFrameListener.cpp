@@ -241,6 +241,9 @@ void VelmorFrameListener::startSession()
     mLesson.setState(LessonState::kRunning);
     mLesson.hooks().beginFrame(frameContext());
     mLesson.hooks().sessionStarted();
+    // A live session's clock starts when the scope goes in; a recording plays from the start.
+    if (mLesson.isPlayback())
+        mSessionClock.resume();
     mApp.setScopeWorkspaceEnabled(true);
     setCurrentThreadName("Render Thread");
     logFormat("Info: session of lesson \"%s\" started", mApp.lessonName().c_str());
