@@ -669,6 +669,13 @@ void VelmorApplication::setUser(int id, const std::string& name)
     setCurrentUser({id, name});
 }
 
+void VelmorApplication::setRecordingPath(const std::string& path)
+{
+    mRecordingPath = path;
+    if (mSetupInfo)
+        mSetupInfo->setPlaybackFile(path);
+}
+
 void VelmorApplication::setLesson(int kind, const std::string& coursePath, const std::string& lessonPath)
 {
     mLessonKind = kind;

@@ -87,7 +87,8 @@ public:
     bool isFromSessionData() const { return mFromSessionData; }
     void setFromSessionData(bool fromSessionData) { mFromSessionData = fromSessionData; }
     const std::string& getRecordingPath() const { return mRecordingPath; }
-    void setRecordingPath(const std::string& path) { mRecordingPath = path; }
+    // The recording the next lesson load plays back; empty: a live session.
+    void setRecordingPath(const std::string& path);
     // Cleared only by the service code that switches to mouse and keyboard control.
     bool isHardwareMode() const override { return mHardwareMode; }
     void setHardwareMode(bool hardware) override { mHardwareMode = hardware; }
