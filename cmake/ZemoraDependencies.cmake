@@ -18,7 +18,13 @@ pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 pkg_check_modules(ZZIP REQUIRED IMPORTED_TARGET zziplib)
 pkg_check_modules(TINYXML REQUIRED IMPORTED_TARGET tinyxml)
 pkg_check_modules(LBFGS REQUIRED IMPORTED_TARGET liblbfgs)
-pkg_check_modules(PANGOCAIRO IMPORTED_TARGET pangocairo)
+pkg_check_modules(PANGOCAIRO REQUIRED IMPORTED_TARGET pangocairo pangoft2 fontconfig)
+
+# Documents are laid out by litehtml (its headers include each other without their folder).
+find_package(litehtml REQUIRED)
+add_library(zemora_litehtml INTERFACE)
+target_link_libraries(zemora_litehtml INTERFACE litehtml)
+target_include_directories(zemora_litehtml INTERFACE /usr/include/litehtml)
 
 find_library(FREEIMAGE_LIBRARY freeimage REQUIRED)
 add_library(zemora_freeimage INTERFACE)
