@@ -4,7 +4,7 @@
 // airway; the events go through the scope control integrator as in the frame loop (events applied, then the
 // integrated input handed to the model, then the frame shows the displayed tube). Frames are paced at 60 per
 // second.
-#include "interaction/EventCodes.h"
+#include "content/EventCodes.h"
 #include "interaction/control/ScopeControl.h"
 #include "platform/Log.h"
 #include "sim/MeshCollisionWorld.h"

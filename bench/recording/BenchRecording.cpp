@@ -56,7 +56,7 @@ void buildSession(SessionRecording& recording, MetricsManager& metrics)
         // The event queue records a pose sample each frame the scope moves (here: every other frame at 60 fps,
         // i.e. about every 33 ms) and an action now and then.
         for (uint32_t e = ms; e < ms + 50; e += 33)
-            data.appendEvent(RecordedEvent{e, kEventPoseSample, 3, e});
+            data.appendEvent(RecordedEvent{e, event::kPoseSample, 3, e});
         if (ms % 10000 == 0)
             data.appendEvent(RecordedEvent{ms, 5001, 2, 42.2f});
         data.lastFrameMicros = static_cast<int64_t>(ms) * 1000;

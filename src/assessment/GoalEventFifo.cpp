@@ -13,7 +13,7 @@ void GoalEventFifo::postGoalEvent(int code, int goalId)
 
 void GoalEventFifo::postQuestionAnswered(const QuestionAnswer& answer)
 {
-    mQueue.push_back({kEventQuestionAnswered, answer});
+    mQueue.push_back({event::kQuestionAnswer, answer});
 }
 
 size_t GoalEventFifo::deliver(GoalTracker& tracker)
@@ -29,11 +29,11 @@ bool applyGoalEvent(GoalTracker& tracker, int code, const QuestionAnswer& answer
 {
     const int id = answer.goalId;
     switch (code) {
-    case kEventGoalAreaEntered: tracker.onGoalAreaEntered(id); return true;
-    case kEventGoalAreaLeft: tracker.onGoalAreaLeft(id); return true;
-    case kEventGoalAchieved: tracker.goalAchieved(id, 1.0f); return true;
-    case kEventGoalNotAchieved: tracker.goalAchieved(id, 0.0f); return true;
-    case kEventQuestionAnswered: tracker.onQuestionAnswered(answer); return true;
+    case event::kAreaEntered: tracker.onGoalAreaEntered(id); return true;
+    case event::kAreaLeft: tracker.onGoalAreaLeft(id); return true;
+    case event::kGoalAchieved: tracker.goalAchieved(id, 1.0f); return true;
+    case event::kGoalFailed: tracker.goalAchieved(id, 0.0f); return true;
+    case event::kQuestionAnswer: tracker.onQuestionAnswered(answer); return true;
     default: return false;
     }
 }

@@ -2,16 +2,12 @@
 // applies them between frames by calling the goal tracker's handlers.
 #pragma once
 
+#include "content/EventCodes.h"
+
 #include <string>
 #include <vector>
 
 namespace zemora {
-
-constexpr int kEventGoalAreaEntered = 4002;
-constexpr int kEventGoalAreaLeft = 4003;
-constexpr int kEventGoalAchieved = 4004;
-constexpr int kEventGoalNotAchieved = 4005;
-constexpr int kEventQuestionAnswered = 10008;
 
 struct ChosenAnswer {
     int id = 0;
@@ -28,7 +24,7 @@ struct QuestionAnswer {
 class GoalEventSink {
 public:
     virtual ~GoalEventSink() = default;
-    // One of the goal codes above, carrying a goal id.
+    // A goal event (area entered or left, goal achieved or failed) carrying a goal id.
     virtual void postGoalEvent(int code, int goalId) = 0;
     virtual void postQuestionAnswered(const QuestionAnswer& answer) = 0;
 };

@@ -155,9 +155,9 @@ void GoalTracker::checkGoalAreas(bool force)
         const bool inside = mInside.count(id) != 0;
         if (isAreaReached(goal->area)) {
             if (force || !inside)
-                mEvents.postGoalEvent(kEventGoalAreaEntered, id);
+                mEvents.postGoalEvent(event::kAreaEntered, id);
         } else if (inside) {
-            mEvents.postGoalEvent(kEventGoalAreaLeft, id);
+            mEvents.postGoalEvent(event::kAreaLeft, id);
         }
     }
 }
@@ -169,7 +169,7 @@ void GoalTracker::onGoalAreaEntered(int id)
         return;
     mEffects.hideHint();
     mInside.insert(id);
-    if (!goal->active || goal->requiredAction != kActionNone)
+    if (!goal->active || goal->requiredAction != event::kNoAction)
         return;
     if (goal->pauseScopeInputs)
         mEffects.pauseScopeInputs();
@@ -179,7 +179,7 @@ void GoalTracker::onGoalAreaEntered(int id)
         return;
     }
     goal->active = false;
-    mEvents.postGoalEvent(kEventGoalAchieved, id);
+    mEvents.postGoalEvent(event::kGoalAchieved, id);
 }
 
 void GoalTracker::onGoalAreaLeft(int id)
@@ -202,7 +202,7 @@ void GoalTracker::onActionPerformed(int actionCode)
         if (goal->pauseScopeInputs)
             mEffects.pauseScopeInputs();
         goal->active = false;
-        mEvents.postGoalEvent(kEventGoalAchieved, id);
+        mEvents.postGoalEvent(event::kGoalAchieved, id);
     }
 }
 
@@ -352,7 +352,7 @@ void GoalTracker::judgeEnd()
             continue;
         const bool satisfied = goal->area == kAreaCorrectOrder ? ordered : disordered;
         goal->active = false;
-        mEvents.postGoalEvent(satisfied ? kEventGoalAchieved : kEventGoalNotAchieved, id);
+        mEvents.postGoalEvent(satisfied ? event::kGoalAchieved : event::kGoalFailed, id);
         return;
     }
     if (!mIndex.empty())

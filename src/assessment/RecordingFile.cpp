@@ -54,32 +54,32 @@ void writeEvent(ByteWriter& w, const RecordedEvent& e)
     w.u16(e.code);
     w.u8(e.source);
     const int code = e.code;
-    if (code >= 2001 && code <= 2010) {
+    if (code >= event::kSuction && code <= event::kScopeInverted) {
         w.u8(payloadOr<uint8_t>(e));
-    } else if (code >= 3001 && code <= 3004) {
+    } else if (code >= event::kShowTab && code <= event::kViewTab) {
         w.u16(payloadOr<uint16_t>(e));
-    } else if (code >= 4001 && code <= 4007) {
+    } else if (code >= event::kPoseSample && code <= event::kDeepBreathStart) {
         w.u32(payloadOr<uint32_t>(e));
-    } else if (code >= 5001 && code <= 5008) {
+    } else if (code >= event::kFocus && code <= event::kFog) {
         w.f32(payloadOr<float>(e));
-    } else if (code == 7001) {
+    } else if (code == event::kLidocaine) {
         w.string(payloadOr<std::string>(e));
-    } else if (code == kEventIdleTimes) {
+    } else if (code == event::kIdle) {
         w.u32(0);  // the idle times are not kept in the file
-    } else if (code == kEventScopeMotion) {
+    } else if (code == event::kScopeMotion) {
         w.u32(0);
         w.u32(0);
         w.u16(0);
-    } else if (code == kEventHandsetLog) {
+    } else if (code == event::kHandsetLog) {
         const RecordedHandsetLog p = payloadOr<RecordedHandsetLog>(e);
         w.u16(p.severity);
         w.u16(p.code);
         w.string(p.message);
-    } else if (code == kEventSingleAnswerRight || code == kEventSingleAnswerWrong || code == kEventHandsetSignal) {
+    } else if (code == event::kChoiceAchieved || code == event::kChoiceFailed || code == event::kHandsetSignal) {
         const RecordedCodeText p = payloadOr<RecordedCodeText>(e);
         w.u32(p.code);
         w.string(p.text);
-    } else if (code == kEventQuestionAnswered) {
+    } else if (code == event::kQuestionAnswer) {
         const QuestionAnswer a = payloadOr<QuestionAnswer>(e);
         w.u32(static_cast<uint32_t>(a.goalId));
         w.f32(a.fraction);
@@ -326,11 +326,11 @@ bool readEvent(ByteReader& r, RecordedEvent& e)
         RecordedCodeText p;
         if (!(r.u32(p.code) && r.string(p.text)))
             return false;
-        if (e.code == kEventSingleAnswerRight || e.code == kEventSingleAnswerWrong) {
+        if (e.code == event::kChoiceAchieved || e.code == event::kChoiceFailed) {
             // An older single-choice answer: a question answer for that goal, matched by the answer's text.
-            e.payload = QuestionAnswer{static_cast<int>(p.code), e.code == kEventSingleAnswerRight ? 1.0f : 0.0f,
+            e.payload = QuestionAnswer{static_cast<int>(p.code), e.code == event::kChoiceAchieved ? 1.0f : 0.0f,
                                        {ChosenAnswer{-1, std::move(p.text)}}};
-            e.code = kEventQuestionAnswered;
+            e.code = event::kQuestionAnswer;
         } else {
             e.payload = std::move(p);
         }
@@ -353,7 +353,7 @@ bool readEvent(ByteReader& r, RecordedEvent& e)
         break;
     }
     default:
-        if (e.code == kEventScopeMotion && !r.skip(10))
+        if (e.code == event::kScopeMotion && !r.skip(10))
             return false;
         break;
     }

@@ -6,16 +6,18 @@ namespace zemora {
 
 bool isRecordedCode(int code)
 {
-    return (code >= 1002 && code <= 1006) || (code >= 2001 && code <= 2010) || (code >= 3001 && code <= 3004) ||
-           (code >= 4001 && code <= 4007) || (code >= 5001 && code <= 5008) || code == 7001 ||
-           (code >= 10001 && code <= 10008);
+    using namespace event;
+    return (code >= kNoAction && code <= kChoiceResultsOk) || (code >= kSuction && code <= kScopeInverted) ||
+           (code >= kShowTab && code <= kViewTab) || (code >= kPoseSample && code <= kDeepBreathStart) ||
+           (code >= kFocus && code <= kFog) || code == kLidocaine || (code >= kIdle && code <= kQuestionAnswer);
 }
 
 bool isReplayedCode(int code)
 {
-    return code == 1004 || code == 1006 || (code >= 2001 && code <= 2010) || (code >= 3001 && code <= 3004) ||
-           (code >= 4001 && code <= 4007) || (code >= 5001 && code <= 5008) || code == 7001 ||
-           code == kEventHandsetLog || code == kEventHandsetSignal || code == kEventQuestionAnswered;
+    using namespace event;
+    return code == kDeepBreath || code == kChoiceResultsOk || (code >= kSuction && code <= kScopeInverted) ||
+           (code >= kShowTab && code <= kViewTab) || (code >= kPoseSample && code <= kDeepBreathStart) ||
+           (code >= kFocus && code <= kFog) || code == kLidocaine || code == event::kHandsetLog || code == event::kHandsetSignal || code == event::kQuestionAnswer;
 }
 
 size_t payloadKindOf(int code)
@@ -39,12 +41,12 @@ size_t payloadKindOf(int code)
     if (code <= 8002)
         return 7;
     switch (code) {
-    case kEventIdleTimes: return 8;
-    case kEventHandsetLog: return 9;
-    case kEventSingleAnswerRight:
-    case kEventSingleAnswerWrong:
-    case kEventHandsetSignal: return 10;
-    case kEventQuestionAnswered: return 11;
+    case event::kIdle: return 8;
+    case event::kHandsetLog: return 9;
+    case event::kChoiceAchieved:
+    case event::kChoiceFailed:
+    case event::kHandsetSignal: return 10;
+    case event::kQuestionAnswer: return 11;
     default: return 0;
     }
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "assessment/GoalEvents.h"
+#include "content/EventCodes.h"
 #include "content/MathTypes.h"
 #include "content/Version.h"
 
@@ -101,15 +102,6 @@ struct RecordedEvent {
     uint8_t source = 0;  // 1 handset, 2 keyboard/mouse/GUI, 3 simulation
     RecordedPayload payload;
 };
-
-// Event codes the recording gives a meaning to.
-constexpr uint16_t kEventPoseSample = 4001;
-constexpr uint16_t kEventIdleTimes = 10001;
-constexpr uint16_t kEventScopeMotion = 10002;
-constexpr uint16_t kEventHandsetLog = 10003;
-constexpr uint16_t kEventSingleAnswerRight = 10005;  // older files only
-constexpr uint16_t kEventSingleAnswerWrong = 10006;  // older files only
-constexpr uint16_t kEventHandsetSignal = 10007;
 
 // Events of these codes are kept in a recording; all others are only applied.
 bool isRecordedCode(int code);

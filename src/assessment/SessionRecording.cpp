@@ -72,10 +72,10 @@ void SessionRecording::recordEvent(const RecordedEvent& event)
     std::lock_guard<std::mutex> lock(mMutex);
     if (isRecordedCode(event.code))
         mData.appendEvent(event);
-    if (event.code == kEventGoalAchieved || event.code == kEventGoalNotAchieved) {
+    if (event.code == event::kGoalAchieved || event.code == event::kGoalFailed) {
         if (const uint32_t* id = std::get_if<uint32_t>(&event.payload))
-            mData.goalStates[static_cast<int>(*id)] = event.code == kEventGoalAchieved;
-    } else if (event.code == kEventQuestionAnswered) {
+            mData.goalStates[static_cast<int>(*id)] = event.code == event::kGoalAchieved;
+    } else if (event.code == event::kQuestionAnswer) {
         if (const QuestionAnswer* answer = std::get_if<QuestionAnswer>(&event.payload))
             mData.goalStates[answer->goalId] = true;
     }

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "content/ActionCodes.h"
+#include "content/EventCodes.h"
 
 namespace zemora {
 
@@ -50,7 +50,7 @@ inline int ContentServices::actionCode(const std::string& name) const
 {
     if (actions)
         return actions->actionCode(name);
-    return (name.empty() || name == "NONE") ? kActionNone : kActionUnknown;
+    return (name.empty() || name == "NONE") ? event::kNoAction : event::kUnknownAction;
 }
 
 }  // namespace zemora

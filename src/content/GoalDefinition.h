@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "content/ActionCodes.h"
+#include "content/EventCodes.h"
 #include "content/MathTypes.h"
 
 namespace zemora {
@@ -38,7 +38,7 @@ struct GoalDefinition {
     std::string caption;
     std::string area;
     std::string randomAreaSet;
-    int requiredAction = kActionNone;  // an event code of the interaction layer's action table
+    int requiredAction = event::kNoAction;  // an event code of the interaction layer's action table
     std::string requiredActionName;  // the text of `require_action`, kept for diagnostics
     int score = 0;
     bool optional = false;

@@ -279,7 +279,7 @@ void LessonReader::readGoal(const TiXmlElement* e, GoalDefinition& parent)
     readString(e, "random_area_set", g.randomAreaSet);
     readString(e, "require_action", g.requiredActionName);
     g.requiredAction = mServices.actionCode(g.requiredActionName);
-    if (mServices.actions && g.requiredAction == kActionUnknown)
+    if (mServices.actions && g.requiredAction == event::kUnknownAction)
         logFormat("Warning: goal %d requires the unknown action \"%s\".", id, g.requiredActionName.c_str());
     readInt(e, "score", g.score);
     readBool(e, "optional", g.optional);

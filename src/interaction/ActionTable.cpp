@@ -1,6 +1,6 @@
 #include "interaction/ActionTable.h"
 
-#include "interaction/EventCodes.h"
+#include "content/EventCodes.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -105,7 +105,7 @@ bool isGoalAction(int code)
 bool isAcceptedInPlayback(int code)
 {
     using namespace event;
-    return code == kSnapshot || code == 2004 || code == 2005 || code == 2006 || code == kPanel || code == kShowTab ||
+    return code == kSnapshot || code == kLabels || code == kRetired2005 || code == kMap || code == kPanel || code == kShowTab ||
            code == kViewTab;
 }
 

@@ -109,6 +109,12 @@ void CeguiWindows::moveToFront(const std::string& path)
         w->moveToFront();
 }
 
+void CeguiWindows::moveToBack(const std::string& path)
+{
+    if (CEGUI::Window* w = find(path))
+        w->moveToBack();
+}
+
 void CeguiWindows::hideRootChildren()
 {
     CEGUI::System* system = CEGUI::System::getSingletonPtr();

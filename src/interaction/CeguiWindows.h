@@ -24,6 +24,7 @@ public:
     void setAlwaysOnTop(const std::string& path, bool onTop) override;
     void hideRootChildren() override;
     void moveToFront(const std::string& path) override;
+    void moveToBack(const std::string& path) override;
 
     static void injectTimePulse(float seconds);
     // Draws the default context into the current frame and destroys windows queued for destruction.

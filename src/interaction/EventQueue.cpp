@@ -1,7 +1,7 @@
 #include "interaction/EventQueue.h"
 
 #include "interaction/ActionTable.h"
-#include "interaction/EventCodes.h"
+#include "content/EventCodes.h"
 
 namespace zemora {
 

@@ -23,6 +23,7 @@ public:
     virtual void setAlwaysOnTop(const std::string& path, bool onTop) = 0;
     virtual void hideRootChildren() = 0;
     virtual void moveToFront(const std::string& path) {}
+    virtual void moveToBack(const std::string& path) {}
 };
 
 } // namespace zemora

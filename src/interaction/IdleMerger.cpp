@@ -1,6 +1,6 @@
 #include "interaction/IdleMerger.h"
 
-#include "interaction/EventCodes.h"
+#include "content/EventCodes.h"
 
 namespace zemora {
 

@@ -54,4 +54,11 @@ inline EventPtr makeEvent(int code, int source, EventPayload payload = {})
     return std::make_unique<QueuedEvent>(QueuedEvent{code, source, std::move(payload)});
 }
 
+// The event's payload when it has the type its code fixes; null for a malformed event.
+template <typename T>
+const T* payloadOf(const QueuedEvent& e)
+{
+    return std::get_if<T>(&e.payload);
+}
+
 } // namespace zemora

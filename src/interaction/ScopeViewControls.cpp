@@ -1,6 +1,6 @@
 #include "interaction/ScopeViewControls.h"
 
-#include "interaction/EventCodes.h"
+#include "content/EventCodes.h"
 
 #include <algorithm>
 

@@ -1,16 +1,18 @@
 #include "interaction/VelmorFrameListener.h"
+#include "interaction/VelmorFrameListenerReceiver.h"
 
 #include "app/NamedNodes.h"
 #include "content/DefinitionLoader.h"
 #include "content/LessonDefinition.h"
 #include "interaction/ApplicationAccess.h"
 #include "interaction/CeguiWindows.h"
-#include "interaction/EventCodes.h"
+#include "content/EventCodes.h"
 #include "interaction/FooterText.h"
 #include "interaction/GuiWindows.h"
 #include "interaction/InputDevices.h"
 #include "interaction/LessonState.h"
 #include "interaction/SessionHooks.h"
+#include "interaction/SessionWindowPaths.h"
 #include "interaction/Snapshot.h"
 #include "interaction/ViewToggles.h"
 #include "interaction/Volume.h"
@@ -39,19 +41,6 @@
 
 namespace zemora {
 
-namespace {
-
-const char* const kEngagedText = "Root/FullOSD/ScopeViewEngagedText";
-const char* const kOxygenButton = "Root/FullOSD/StatBars/OxygenSaturation/OxygenButton";
-
-template <typename T>
-const T* payloadOf(const QueuedEvent& e)
-{
-    return std::get_if<T>(&e.payload);
-}
-
-} // namespace
-
 struct VelmorFrameListener::Subscriptions {
     std::vector<CEGUI::Event::Connection> connections;
 };
@@ -65,6 +54,8 @@ VelmorFrameListener::VelmorFrameListener(Ogre::RenderWindow* window, Ogre::Scene
     , mSceneManager(sceneManager)
     , mHost(app.controlHost() ? app.controlHost() : &mOwnHost)
     , mScopeControl([this](EventPtr e) { postEvent(std::move(e)); })
+    , mReceiver(std::make_unique<Receiver>(*this))
+    , mDispatcher(*mReceiver)
     , mSubscriptions(std::make_unique<Subscriptions>())
 {
     setCurrentThreadName("Renderer/GUI");
@@ -86,8 +77,8 @@ VelmorFrameListener::VelmorFrameListener(Ogre::RenderWindow* window, Ogre::Scene
     mFlyCameraNode->setPosition(0, 0, 1000);
     createCameraRig();
 
-    subscribeToggle(kLabelsToggle.check, event::kLabels);
-    subscribeToggle(kMapToggle.check, event::kMap);
+    subscribeToggle(window::kLabelsCheck, event::kLabels);
+    subscribeToggle(window::kMapCheck, event::kMap);
 }
 
 VelmorFrameListener::~VelmorFrameListener()
@@ -125,7 +116,7 @@ bool VelmorFrameListener::frameStarted(const Ogre::FrameEvent& frame)
     CeguiWindows::injectTimePulse(dt);
     mSessionClock.update();
 
-    if (mEndAfterChoiceResults && !mGui.isVisible("Root/Dialogs/MMChoiceResults")) {
+    if (mEndAfterChoiceResults && !mGui.isVisible(window::kChoiceResults)) {
         mSessionClock.pause();
         if (!mLesson.isPlayback())
             endSession();
@@ -165,12 +156,12 @@ bool VelmorFrameListener::frameStarted(const Ogre::FrameEvent& frame)
 
     updateMouseCapture();
     if (mPlaybackNoticePending.exchange(false)) {
-        mGui.setText(kEngagedText, "Currently in Session Playback,\nPlease remove bronchoscope...");
+        mGui.setText(window::kEngagedText, "Currently in Session Playback,\nPlease remove bronchoscope...");
         mEngagedTextAlpha = 1.0f;
-        mGui.setAlpha(kEngagedText, mEngagedTextAlpha);
+        mGui.setAlpha(window::kEngagedText, mEngagedTextAlpha);
     } else if (mEngagedTextAlpha > 0) {
         mEngagedTextAlpha = std::max(0.0f, mEngagedTextAlpha - 0.5555556f * dt);
-        mGui.setAlpha(kEngagedText, mEngagedTextAlpha);
+        mGui.setAlpha(window::kEngagedText, mEngagedTextAlpha);
     }
     hooks.developerToolsStep(dt);
 
@@ -280,11 +271,11 @@ void VelmorFrameListener::prepareSessionStart(bool)
     mScopeControl.resetScopeMotion(0.0f);
     beginCameraSession();
     mEngagedTextAlpha = 0;
-    mGui.setAlpha(kEngagedText, 0);
+    mGui.setAlpha(window::kEngagedText, 0);
     if (const LessonDefinition* lesson = mLesson.lessonDefinition())
         applyLessonViewToggles(mGui, lesson->userOptions);
     mGui.selectTab("Root/Main/Tabs", "Score");
-    mGui.setVisible(kOxygenButton, true);
+    mGui.setVisible(window::kOxygenButton, true);
     postEvent(makeEvent(event::kWipeLens, kSourceSimulation, 1.0f));
     mControls.setPictureControls(42.0f);
     for (int code : {event::kFocus, event::kWhiteBalance, event::kBrightness})
@@ -296,88 +287,6 @@ void VelmorFrameListener::postEvent(EventPtr e)
     // The handset thread posts too, so the notice is only flagged here and shown by the main thread.
     if (mEventQueue.post(std::move(e), mLesson.isPlayback()) == EventQueue::PostResult::PlaybackMotion)
         mPlaybackNoticePending.store(true);
-}
-
-void VelmorFrameListener::processEventQueue()
-{
-    EventList events = mEventQueue.take();
-    SessionHooks& hooks = mLesson.hooks();
-    if (mSessionClock.elapsed() > 0)
-        mIdleMerger.merge(events, mSessionClock.elapsedMilliseconds(), mTipPose);
-    const bool playback = mLesson.isPlayback();
-    for (EventPtr& e : events) {
-        if (!playback && hooks.isRecording())
-            hooks.recordEvent(*e);
-        if ((mLesson.state() == LessonState::kRunning || e->code == event::kHandsetSignal) &&
-            e->code != event::kUnknownAction)
-            applyEvent(*e);
-    }
-}
-
-void VelmorFrameListener::applyEvent(QueuedEvent& e)
-{
-    SessionHooks& hooks = mLesson.hooks();
-    if (applyScopeEvent(e)) {
-        // Scope control took it.
-    } else if (mControls.apply(e)) {
-        if (e.code == event::kOxygen)
-            mGui.setVisible(kOxygenButton, !mControls.oxygenOn());
-    } else {
-        applyOtherEvent(e);
-    }
-    if (!mLesson.isPlayback() && isGoalAction(e.code))
-        hooks.onActionPerformed(e);
-}
-
-void VelmorFrameListener::applyOtherEvent(QueuedEvent& e)
-{
-    SessionHooks& hooks = mLesson.hooks();
-    switch (e.code) {
-    case event::kSnapshot: takeSnapshot(mWindow); break;
-    case event::kLabels:
-    case event::kMap:
-        if (const bool* on = payloadOf<bool>(e))
-            showViewToggle(mGui, e.code == event::kLabels ? kLabelsToggle : kMapToggle, *on);
-        break;
-    case event::kShowTab:
-        if (const std::int16_t* tab = payloadOf<std::int16_t>(e)) {
-            QueuedEvent panelIn{event::kPanel, e.source, true};
-            hooks.applyEvent(panelIn);
-            static const char* const tabs[] = {"Score", "Controls", "Info"};
-            if (*tab >= 1 && *tab <= 3)
-                mGui.selectTab("Root/Main/Tabs", tabs[*tab - 1]);
-        }
-        break;
-    case event::kScopeInverted:
-        if (const bool* inverted = payloadOf<bool>(e))
-            mScopeControl.setScopeInverted(*inverted);
-        hooks.applyEvent(e);
-        break;
-    case event::kEntryPoint:
-        // Another entry point only while the scope is out.
-        if (!mLesson.isPlayback() && !mScopeControl.scopeInserted())
-            hooks.applyEvent(e);
-        break;
-    case event::kHandsetSignal:
-        if (const IdTextPayload* signal = payloadOf<IdTextPayload>(e); signal && signal->id == 1) {
-            postEvent(makeEvent(event::kHandsetLog, kSourceHandset,
-                                HandsetLogPayload{999, 0, "HID Static error detected"}));
-            // Replayed signals carry no handset to reset.
-            if (mDeviceThread && !mLesson.isPlayback())
-                mDeviceThread->requestReset();
-            hooks.applyEvent(e);
-        }
-        break;
-    case event::kNoAction:
-    case event::kOxygenAlarm:
-    case event::kPoseSample:
-    case event::kFocus:
-    case event::kWhiteBalance:
-    case event::kBrightness:
-    case event::kIdle:
-    case event::kHandsetLog: break;
-    default: hooks.applyEvent(e); break;
-    }
 }
 
 EventPtr VelmorFrameListener::makeActionEvent(const std::string& name, int source) const

@@ -2,6 +2,7 @@
 // The one object through which the render loop reaches the simulator each frame: frame listener of the
 // rendering root, event listener of the render window and listener of the OIS devices. One instance per scene.
 #include "interaction/ActionTable.h"
+#include "interaction/EventDispatcher.h"
 #include "interaction/EventQueue.h"
 #include "interaction/FrameTiming.h"
 #include "interaction/IdleMerger.h"
@@ -86,7 +87,7 @@ public:
     void postEvent(EventPtr event);
     // Main thread, once per frame: records and applies everything posted since the last frame.
     void processEventQueue();
-    // The effect of one event (also used by playback).
+    // The effect of one event (also used by playback); the dispatcher decides who applies it.
     void applyEvent(QueuedEvent& event);
     // The event for a named action with this listener's current values; null when the action has no target.
     EventPtr makeActionEvent(const std::string& name, int source) const;
@@ -120,6 +121,8 @@ public:
     // Cameras: the view tabs set the camera mode (0 scope, 1 orbit, 2 fly; a mode the lesson does not offer is
     // ignored), the point-of-interest list and keys pick a point, the developer tools toggle the fly camera.
     void setCameraMode(int mode);
+    // A view tab's choice (event 3004): the scope or orbit camera, or the reference book.
+    void setView(int tab);
     void selectPointOfInterest(int index, bool switchToOrbit);
     void toggleFlyCamera();
     // The free area of the window between the HUD's bars, which the main view is centred in; without area (the
@@ -148,7 +151,8 @@ public:
     void setMouseEngaged(bool engaged);
 
 private:
-    void applyOtherEvent(QueuedEvent& event);
+    class Receiver;
+    DispatchState dispatchState() const;
     bool isStopRequested() const;
     void updateFooterVersion();
     void createInputManager();
@@ -246,6 +250,8 @@ private:
     MenuActions* mMenuActions = &mOwnMenuActions;
 
     EventQueue mEventQueue;
+    std::unique_ptr<Receiver> mReceiver;
+    EventDispatcher mDispatcher;
     IdleMerger mIdleMerger;
     TipPose mTipPose{0, 0, 0, 1, 0, 0, 0};
     FrameTiming mFrameTiming;

@@ -8,11 +8,12 @@
 #include "device/HandsetThread.h"
 #include "device/HidrawTransport.h"
 #include "interaction/ApplicationAccess.h"
-#include "interaction/EventCodes.h"
+#include "content/EventCodes.h"
 #include "interaction/GuiWindows.h"
 #include "interaction/InputDevices.h"
 #include "interaction/LessonState.h"
 #include "interaction/SessionHooks.h"
+#include "interaction/SessionWindowPaths.h"
 #include "interaction/X11Pointer.h"
 #include "interaction/camera/CameraRig.h"
 #include "interaction/control/ButtonRules.h"
@@ -30,14 +31,6 @@
 
 namespace zemora {
 namespace {
-
-const char* const kEngagedText = "Root/FullOSD/ScopeViewEngagedText";
-
-template <typename T>
-const T* payloadOf(const QueuedEvent& e)
-{
-    return std::get_if<T>(&e.payload);
-}
 
 const GlobalConfig& defaultConfig()
 {
@@ -224,7 +217,7 @@ void VelmorFrameListener::setMouseEngaged(bool engaged)
     if (engaged == mMouse.engaged())
         return;
     if (scopeMode && playback) {
-        mGui.setText(kEngagedText, "currently in playback mode...");
+        mGui.setText(window::kEngagedText, "currently in playback mode...");
         mEngagedTextAlpha = 1.0f;
         if (engaged)
             return;
@@ -240,7 +233,7 @@ void VelmorFrameListener::setMouseEngaged(bool engaged)
     if (mPointer)
         mPointer->setCursorHidden(engaged);
     if (scopeMode) {
-        mGui.setText(kEngagedText, engaged ? "Mouse Engaged." : "Mouse Disengaged.");
+        mGui.setText(window::kEngagedText, engaged ? "Mouse Engaged." : "Mouse Disengaged.");
         mEngagedTextAlpha = 1.0f;
     }
 }
@@ -336,7 +329,7 @@ void VelmorFrameListener::applyButtonDown(int button, int source)
     context.inputsPaused = mScopeControl.inputsPaused();
     context.playback = mLesson.isPlayback();
     context.questionOpen = mLesson.hooks().isQuestionOpen();
-    context.choiceResultsVisible = mGui.isVisible("Root/Dialogs/MMChoiceResults");
+    context.choiceResultsVisible = mGui.isVisible(window::kChoiceResults);
     context.sessionResultsVisible = mGui.isVisible("Root/Dialogs/SessionResults");
     switch (buttonDownAction(button, context)) {
     case ButtonDownAction::Nothing: break;

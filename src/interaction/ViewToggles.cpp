@@ -1,11 +1,12 @@
 #include "interaction/ViewToggles.h"
 
 #include "content/LessonDefinition.h"
+#include "interaction/SessionWindowPaths.h"
 
 namespace zemora {
 
-const ViewToggle kLabelsToggle{"Root/Main/Tabs/Controls/View/Main/LabelsCheck", "Root/FloatingLabelsOverlay"};
-const ViewToggle kMapToggle{"Root/Main/Tabs/Controls/View/Main/MapCheck", "Root/FullOSD/Map"};
+const ViewToggle kLabelsToggle{window::kLabelsCheck, window::kLabelsOverlay};
+const ViewToggle kMapToggle{window::kMapCheck, window::kMap};
 
 void showViewToggle(GuiWindows& gui, const ViewToggle& toggle, bool on)
 {

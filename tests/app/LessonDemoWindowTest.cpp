@@ -14,7 +14,7 @@
 #include "assessment/SessionRecording.h"
 #include "assessment/GoalTracker.h"
 #include "interaction/ActionTable.h"
-#include "interaction/EventCodes.h"
+#include "content/EventCodes.h"
 #include "interaction/VelmorFrameListener.h"
 #include "platform/LogCapture.h"
 #include "sim/ScopeModel.h"

@@ -12,7 +12,7 @@
 #include "app/scene/LessonScene.h"
 #include "app/session/LessonSession.h"
 #include "assessment/GoalTracker.h"
-#include "interaction/EventCodes.h"
+#include "content/EventCodes.h"
 #include "interaction/VelmorFrameListener.h"
 #include "sim/ScopeModel.h"
 

@@ -5,7 +5,7 @@
 #include "app/SetupInfo.h"
 #include "app/VelmorApplication.h"
 #include "app/ViewLightingListener.h"
-#include "interaction/EventCodes.h"
+#include "content/EventCodes.h"
 #include "interaction/VelmorFrameListener.h"
 #include "platform/DataFolders.h"
 #include "platform/LogCapture.h"

@@ -6,7 +6,7 @@
 #include "app/SetupInfo.h"
 #include "app/VelmorApplication.h"
 #include "app/session/LessonSession.h"
-#include "interaction/EventCodes.h"
+#include "content/EventCodes.h"
 #include "interaction/VelmorFrameListener.h"
 #include "interaction/camera/CameraRig.h"
 #include "platform/LogCapture.h"

@@ -1,6 +1,6 @@
 // The first loading stage reads the lesson folder the application names, through the definition loader.
 #include "app/SetupInfo.h"
-#include "interaction/EventCodes.h"
+#include "content/EventCodes.h"
 #include "platform/MessageBox.h"
 
 #include "../content/ContentFixture.h"

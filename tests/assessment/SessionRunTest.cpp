@@ -254,7 +254,7 @@ TEST(SessionRun, PlaybackReplaysGoalEventsWithoutMeasuringOrEnding)
     double now = 0;
     // The recorded events: the start point, one segment, the finishing goal.
     for (int id : {0, 1, kFinishingGoalId}) {
-        session.events().postGoalEvent(kEventGoalAchieved, id);
+        session.events().postGoalEvent(event::kGoalAchieved, id);
         for (int i = 0; i < 5; ++i)
             EXPECT_TRUE(session.frame(now += kFrame, scope, inputs));
     }

@@ -5,7 +5,7 @@
 #include "content/LessonDefinition.h"
 #include "content/ScopeDefinition.h"
 #include "interaction/ApplicationAccess.h"
-#include "interaction/EventCodes.h"
+#include "content/EventCodes.h"
 #include "interaction/GuiWindows.h"
 #include "interaction/LessonState.h"
 #include "interaction/SessionHooks.h"

@@ -25,7 +25,7 @@ struct RecordingServices : Translator, ActionNames, SoundLoader {
     {
         if (name == "SUCTION")
             return 2001;
-        return name.empty() || name == "NONE" ? kActionNone : kActionUnknown;
+        return name.empty() || name == "NONE" ? event::kNoAction : event::kUnknownAction;
     }
     void loadSound(const std::string& path) override { sounds.push_back(path); }
     std::vector<std::string> sounds;
@@ -180,7 +180,7 @@ TEST_F(LessonTest, GoalTree)
     EXPECT_EQ(reach.colour, (Colour{0, 1, 0, 0.25f}));
     ASSERT_EQ(reach.children.size(), 1u);  // id 0 is dropped with its subtree
     EXPECT_EQ(reach.children[0]->showMode, GoalShowMode::Always);
-    EXPECT_EQ(reach.children[0]->requiredAction, kActionNone);
+    EXPECT_EQ(reach.children[0]->requiredAction, event::kNoAction);
     const GoalDefinition& question = *root.children[1];
     EXPECT_EQ(question.showMode, GoalShowMode::Never);  // neither colour nor `show`
     EXPECT_TRUE(question.isQuestion());
@@ -190,7 +190,7 @@ TEST_F(LessonTest, GoalTree)
     ASSERT_EQ(question.answers.size(), 2u);
     EXPECT_TRUE(question.answers[0].correct);
     EXPECT_EQ(question.answers[1].note, "[n]");
-    EXPECT_EQ(question.requiredAction, kActionUnknown);
+    EXPECT_EQ(question.requiredAction, event::kUnknownAction);
     EXPECT_TRUE(mLog.contains("Warning: goal 3 requires the unknown action \"FLY\"."));
     EXPECT_EQ(mLesson.goalsById.size(), 4u);  // 0, 1, 2, 3
     EXPECT_EQ(mLesson.goalsById.count(9), 0u);

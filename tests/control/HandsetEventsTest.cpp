@@ -2,7 +2,7 @@
 // nothing, a fatal line marks the handset unplugged. Also through the real HID thread and the simulated handset.
 #include "device/HandsetThread.h"
 #include "device/SimulatedHandset.h"
-#include "interaction/EventCodes.h"
+#include "content/EventCodes.h"
 #include "interaction/control/HandsetEvents.h"
 
 #include <gtest/gtest.h>

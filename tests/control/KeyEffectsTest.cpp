@@ -1,6 +1,6 @@
 // Every row of the keyboard table as the effect a key press has, in and out of a session, with scope control
 // allowed or not, in orbit mode or not; and the menu stand-in that logs the menus' key actions.
-#include "interaction/EventCodes.h"
+#include "content/EventCodes.h"
 #include "interaction/control/KeyEffects.h"
 #include "interaction/control/MenuActions.h"
 #include "platform/LogCapture.h"

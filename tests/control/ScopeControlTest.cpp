@@ -1,7 +1,7 @@
 // The integrator and the scope events: key rates and the frame-time clamp, the depth limits and the inserted
 // events, mouse and handset motion, the handset angle sync, lever, pressure, inserted state and the mended
 // cases (zero scaling, a scope without bend, a zero frame time, focus loss).
-#include "interaction/EventCodes.h"
+#include "content/EventCodes.h"
 #include "interaction/control/ScopeControl.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "interaction/ActionTable.h"
 
-#include "interaction/EventCodes.h"
+#include "content/EventCodes.h"
 
 #include <gtest/gtest.h>
 

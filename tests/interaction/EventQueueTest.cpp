@@ -1,6 +1,6 @@
 #include "interaction/EventQueue.h"
 
-#include "interaction/EventCodes.h"
+#include "content/EventCodes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "interaction/RateLimitedSlot.h"
 
-#include "interaction/EventCodes.h"
+#include "content/EventCodes.h"
 
 #include <gtest/gtest.h>
 

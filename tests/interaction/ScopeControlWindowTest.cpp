@@ -10,7 +10,7 @@
 #include "interaction/LessonState.h"
 #include "interaction/SessionHooks.h"
 #include "interaction/VelmorFrameListener.h"
-#include "interaction/EventCodes.h"
+#include "content/EventCodes.h"
 #include "interaction/control/ControlHost.h"
 #include "interaction/control/HardwareMessages.h"
 #include "interaction/control/ScopeInput.h"

@@ -121,8 +121,8 @@ TEST_F(PlaybackTest, ReplayFilterCursorAndHandsetFlag)
 {
     SessionRecording recording;
     for (int code : {4001, 10001, 1002, 1003, 1005, 2001, 10002, 10003, 10004, 10007, 10008, 1004, 1006, 4004})
-        recording.recordEvent(event(static_cast<uint32_t>(code == 4001 ? 0 : 100), static_cast<uint16_t>(code), 1));
-    recording.recordEvent(event(500, 3001, 2, uint16_t{2}));
+        recording.recordEvent(recordedEvent(static_cast<uint32_t>(code == 4001 ? 0 : 100), static_cast<uint16_t>(code), 1));
+    recording.recordEvent(recordedEvent(500, 3001, 2, uint16_t{2}));
     CollectingSink sink;
     PlaybackCursor cursor;
     EXPECT_EQ(cursor.advance(recording, 100, sink), 8u);
@@ -138,10 +138,10 @@ TEST_F(PlaybackTest, ReplayFilterCursorAndHandsetFlag)
 TEST_F(PlaybackTest, GoalStatesFollowGoalEvents)
 {
     SessionRecording recording;
-    recording.recordEvent(event(1, kEventGoalAchieved, 3, uint32_t{5}));
-    recording.recordEvent(event(2, kEventGoalNotAchieved, 3, uint32_t{6}));
-    recording.recordEvent(event(3, kEventQuestionAnswered, 2, QuestionAnswer{7, 0.0f, {}}));
-    recording.recordEvent(event(4, kEventGoalNotAchieved, 3, uint32_t{5}));
+    recording.recordEvent(recordedEvent(1, event::kGoalAchieved, 3, uint32_t{5}));
+    recording.recordEvent(recordedEvent(2, event::kGoalFailed, 3, uint32_t{6}));
+    recording.recordEvent(recordedEvent(3, event::kQuestionAnswer, 2, QuestionAnswer{7, 0.0f, {}}));
+    recording.recordEvent(recordedEvent(4, event::kGoalFailed, 3, uint32_t{5}));
     EXPECT_EQ(recording.goalStates(), (std::map<int, bool>{{5, false}, {6, false}, {7, true}}));
 }
 
@@ -178,7 +178,7 @@ TEST_F(PlaybackTest, SerializerThreadCapturesAndLetsGoOfItsRecording)
     // The main thread records events under the same lock while the serializer keeps capturing.
     for (uint32_t i = 0; i < 200; ++i) {
         time.publish(1000000 + i * 10000, true);
-        recording.recordEvent(event(1000 + i * 10, 5001, 2, 0.5f));
+        recording.recordEvent(recordedEvent(1000 + i * 10, 5001, 2, 0.5f));
     }
     thread.setRecording(nullptr);
     const int64_t frozen = recording.lastFrameMicros();

@@ -267,7 +267,7 @@ TEST_F(RecordingFileTest, Version44FileReadsAndResavesAsItself)
 TEST_F(RecordingFileTest, OlderSingleAnswersReadAsQuestionAnswers)
 {
     ByteWriter events;
-    for (uint16_t code : {kEventSingleAnswerRight, kEventSingleAnswerWrong}) {
+    for (uint16_t code : {event::kChoiceAchieved, event::kChoiceFailed}) {
         events.u32(100);
         events.u16(code);
         events.u8(2);
@@ -299,7 +299,7 @@ TEST_F(RecordingFileTest, OlderSingleAnswersReadAsQuestionAnswers)
     const float fractions[] = {1.0f, 0.0f};
     for (size_t i = 0; i < 2; ++i) {
         const RecordedEvent& e = data.blocks[0].events[i];
-        EXPECT_EQ(e.code, kEventQuestionAnswered);
+        EXPECT_EQ(e.code, event::kQuestionAnswer);
         const QuestionAnswer& a = std::get<QuestionAnswer>(e.payload);
         EXPECT_EQ(a.goalId, 7);
         EXPECT_EQ(a.fraction, fractions[i]);

@@ -51,7 +51,7 @@ inline SessionInfo scriptedInfo()
     return info;
 }
 
-inline RecordedEvent event(uint32_t time, uint16_t code, uint8_t source, RecordedPayload payload = {})
+inline RecordedEvent recordedEvent(uint32_t time, uint16_t code, uint8_t source, RecordedPayload payload = {})
 {
     return RecordedEvent{time, code, source, std::move(payload)};
 }
@@ -82,20 +82,20 @@ inline void runScriptedSession(SessionRecording& recording, MetricsManager& metr
         metrics.updateMetrics();
         const uint32_t ms = static_cast<uint32_t>(micros / 1000);
         if (f % 30 == 0)
-            recording.recordEvent(event(ms, kEventPoseSample, 3, ms));
+            recording.recordEvent(recordedEvent(ms, event::kPoseSample, 3, ms));
         if (f == 60)
-            recording.recordEvent(event(ms, 2001, 2, uint8_t{1}));
+            recording.recordEvent(recordedEvent(ms, 2001, 2, uint8_t{1}));
         if (f == 90)
-            recording.recordEvent(event(ms, 1001, 2));  // unknown action: not recorded
+            recording.recordEvent(recordedEvent(ms, 1001, 2));  // unknown action: not recorded
         if (f == frames / 2)
-            recording.recordEvent(event(ms, kEventGoalAchieved, 3, uint32_t{1}));
+            recording.recordEvent(recordedEvent(ms, event::kGoalAchieved, 3, uint32_t{1}));
         if (f == frames / 2 + 1)
-            recording.recordEvent(event(ms, kEventQuestionAnswered, 2,
+            recording.recordEvent(recordedEvent(ms, event::kQuestionAnswer, 2,
                                         QuestionAnswer{3, 0.5f, {{2, "Left main bronchus"}, {-1, "by text"}}}));
         if (f == frames / 2 + 2)
-            recording.recordEvent(event(ms, kEventHandsetSignal, 1, RecordedCodeText{1, "static"}));
+            recording.recordEvent(recordedEvent(ms, event::kHandsetSignal, 1, RecordedCodeText{1, "static"}));
         if (f == frames)
-            recording.recordEvent(event(ms, kEventGoalAchieved, 3, uint32_t{4242}));
+            recording.recordEvent(recordedEvent(ms, event::kGoalAchieved, 3, uint32_t{4242}));
     }
     metrics.finishMetrics();
 }

@@ -9,7 +9,7 @@
 #include "assessment/RecordingFile.h"
 #include "assessment/SessionRecording.h"
 #include "assessment/WorldAreas.h"
-#include "interaction/EventCodes.h"
+#include "content/EventCodes.h"
 #include "interaction/GuiWindows.h"
 #include "interaction/ScopeViewControls.h"
 #include "sim/MeshCollisionWorld.h"

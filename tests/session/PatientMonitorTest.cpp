@@ -1,6 +1,6 @@
 #include "app/session/PatientMonitor.h"
 
-#include "interaction/EventCodes.h"
+#include "content/EventCodes.h"
 #include "interaction/ScopeViewControls.h"
 #include "sim/physiology/PhysiologyEvents.h"
 

@@ -1,6 +1,6 @@
 #include "app/session/RecordedEventConversion.h"
 
-#include "interaction/EventCodes.h"
+#include "content/EventCodes.h"
 
 #include <gtest/gtest.h>
 

@@ -148,7 +148,7 @@ void checkGoals(const GoalDefinition& goal, const LessonDefinition& lesson, Lint
         checkArea(lesson, report, file, what, child->area);
         if (!child->randomAreaSet.empty() && !lesson.randomAreaSets.count(child->randomAreaSet))
             report.add(file, what + " names the unknown area set \"" + child->randomAreaSet + "\"");
-        if (child->requiredAction == kActionUnknown)
+        if (child->requiredAction == event::kUnknownAction)
             report.add(file, what + " requires the unknown action \"" + child->requiredActionName +
                                  "\", so it is never achieved");
         if (child->isQuestion() && child->answers.empty())
@@ -156,7 +156,7 @@ void checkGoals(const GoalDefinition& goal, const LessonDefinition& lesson, Lint
         // A question is put when its goal's area is entered; with neither an area nor an action the goal is
         // never asked nor achieved, and a lesson that finishes when all goals are achieved never finishes.
         if (child->isQuestion() && child->area.empty() && child->randomAreaSet.empty() &&
-            child->requiredAction == kActionNone)
+            child->requiredAction == event::kNoAction)
             report.add(file, what + " asks a question but has no area or action, so it is never asked");
         checkGoals(*child, lesson, report, file);
     }

@@ -8,7 +8,7 @@
 #include "assessment/WorldAreas.h"
 #include "app/session/RecordedEventConversion.h"
 #include "assessment/RecordingFile.h"
-#include "interaction/EventCodes.h"
+#include "content/EventCodes.h"
 #include "interaction/GuiWindows.h"
 #include "interaction/ScopeViewControls.h"
 #include "platform/Log.h"

@@ -1,6 +1,6 @@
 #include "app/session/RecordedEventConversion.h"
 
-#include "interaction/EventCodes.h"
+#include "content/EventCodes.h"
 
 #include <limits>
 
@@ -81,7 +81,7 @@ RecordedPayload recordedPayload(const QueuedEvent& e)
 // Codes whose queued payload is a 32-bit integer rather than the 16-bit one of their recorded range's neighbours.
 bool isInt32Code(int code)
 {
-    return code >= 4001 && code <= 4007;
+    return code >= event::kPoseSample && code <= event::kDeepBreathStart;
 }
 
 EventPayload queuedPayload(const RecordedEvent& r)

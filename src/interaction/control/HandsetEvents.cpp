@@ -1,6 +1,6 @@
 #include "interaction/control/HandsetEvents.h"
 
-#include "interaction/EventCodes.h"
+#include "content/EventCodes.h"
 #include "interaction/control/ControlMath.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "interaction/control/KeyEffects.h"
 
-#include "interaction/EventCodes.h"
+#include "content/EventCodes.h"
 
 #include <cstdint>
 #include <string>

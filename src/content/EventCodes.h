@@ -1,6 +1,6 @@
 #pragma once
-// The event codes of the simulator's action protocol. They are recorded in session files, so their values never
-// change.
+// The event codes of the simulator's action protocol: the one list every subsystem uses. They are recorded in
+// session files, so their values never change. No dependencies, so the lowest layers can include it.
 namespace zemora::event {
 
 constexpr int kUnknownAction = 1001;
@@ -12,6 +12,7 @@ constexpr int kChoiceResultsOk = 1006;
 constexpr int kSuction = 2001;
 constexpr int kOxygen = 2002;
 constexpr int kLabels = 2004;
+constexpr int kRetired2005 = 2005;  // of earlier versions: still let through in playback, never applied
 constexpr int kMap = 2006;
 constexpr int kInserted = 2007;
 constexpr int kAntiFog = 2008;
