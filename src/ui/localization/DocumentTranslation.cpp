@@ -1,9 +1,7 @@
 #include "ui/localization/DocumentTranslation.h"
 
-#include "platform/DebugOutput.h"
 #include "ui/localization/Utf8.h"
 
-#include <cstdio>
 
 namespace zemora {
 
@@ -47,9 +45,6 @@ std::string DocumentTranslation::prepareDocument(const std::string& rml)
 
 std::string DocumentTranslation::translateDocumentText(const std::string& text)
 {
-    for (std::uint32_t codePoint : decodeUtf8(text))
-        if (codePoint > 31 && codePoint <= 0xFFFF)
-            mBlocks.insert(codePoint >> 4);
     if (text == kLockOut) {
         mLockedOut = true;
         return {};
@@ -61,24 +56,6 @@ std::string DocumentTranslation::translateDocumentText(const std::string& text)
     std::string shown = mTranslateEnabled && !mLockedOut ? mTranslator(text) : text;
     replaceAll(shown, kZeroWidthSpace, "&zwsp;");
     return shown;
-}
-
-std::string DocumentTranslation::addFontCharset(const std::string& rml) const
-{
-    const size_t head = rml.find("</head>");
-    if (head == std::string::npos) {
-        debugOutput("Unable to find </head>\n");
-        return rml;
-    }
-    std::string list;
-    char block[16];
-    for (std::uint32_t b : mBlocks) {
-        std::snprintf(block, sizeof block, "U+%03x?", static_cast<unsigned>(b));
-        list += (list.empty() ? "" : ",") + std::string(block);
-    }
-    std::string out = rml;
-    out.insert(head, "<style>body{font-charset: " + list + ";}</style>");
-    return out;
 }
 
 } // namespace zemora

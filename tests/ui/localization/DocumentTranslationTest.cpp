@@ -60,18 +60,5 @@ TEST(DocumentTranslation, ZeroWidthSpacesAreWrittenAsEntities)
     EXPECT_EQ(f.doc.translateDocumentText("Left lung"), "\xE5\xB7\xA6&zwsp;\xE8\x82\xBA");
 }
 
-TEST(DocumentTranslation, FontCharsetListsTheBlocksOfEveryText)
-{
-    Fixture f;
-    f.table.set("Lung", "\xE8\x82\xBA"); // U+80BA
-    f.doc.translateDocumentText("AB\n");  // 'A', 'B' in block 0x004; the line feed is below 32
-    f.doc.translateDocumentText("Lung");  // the text as written counts: 'L' 0x4c, 'u' 0x75, 'n' 0x6e, 'g' 0x67
-    f.doc.translateDocumentText("\xE8\x82\xBA\xF0\x9F\x98\x80"); // U+80BA and a 4-byte character, skipped
-    EXPECT_EQ(f.doc.blocks(), (std::set<std::uint32_t>{0x4, 0x6, 0x7, 0x80b}));
-    EXPECT_EQ(f.doc.addFontCharset("<rml><head></head><body/></rml>"),
-              "<rml><head><style>body{font-charset: U+004?,U+006?,U+007?,U+80b?;}</style></head><body/></rml>");
-    EXPECT_EQ(f.doc.addFontCharset("<rml><body/></rml>"), "<rml><body/></rml>");
-}
-
 } // namespace
 } // namespace zemora

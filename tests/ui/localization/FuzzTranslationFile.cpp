@@ -29,6 +29,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     zemora::parseLanguageList(bytes);
     zemora::DocumentTranslation document([&](const std::string& text) { return table.translate(text); });
     document.translateDocumentText(document.prepareDocument(bytes));
-    document.addFontCharset(bytes);
     return 0;
 }
