@@ -1,6 +1,7 @@
 #include "app/QualitySettings.h"
 
 #include "content/DefinitionLoader.h"
+#include "platform/AtomicFile.h"
 #include "platform/Log.h"
 
 #include <tinyxml.h>
@@ -309,7 +310,7 @@ bool createDefaultQualityFile(const std::string& settingsFolder, RenderSystemCat
     logConfigOptions(systems);
     TiXmlDocument document;
     buildDefaultQualityDocument(document, systems);
-    if (!document.SaveFile(path.string().c_str())) {
+    if (!saveXmlFile(document, path.string())) {
         logFormat("Error: could not write the render quality file \"%s\"", path.string().c_str());
         return false;
     }

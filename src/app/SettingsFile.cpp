@@ -1,6 +1,7 @@
 #include "app/SettingsFile.h"
 
 #include "content/DefinitionLoader.h"
+#include "platform/AtomicFile.h"
 #include "platform/Log.h"
 
 #include <tinyxml.h>
@@ -20,8 +21,11 @@ bool writeDefaults(const std::string& path)
     language->SetAttribute("language", defaults.language);
     language->SetAttribute("locale", defaults.locale);
     root->LinkEndChild(language);
+    auto* hardware = new TiXmlElement("hardware_mode");
+    hardware->SetAttribute("value", hardwareModeSettingName(HardwareModeSetting::Auto));
+    root->LinkEndChild(hardware);
     doc.LinkEndChild(root);
-    return doc.SaveFile(path);
+    return saveXmlFile(doc, path);
 }
 
 } // namespace
@@ -52,6 +56,23 @@ LanguageDefault readOrCreateSettings(const std::string& settingsFolder)
     if (const char* value = language->Attribute("locale"))
         result.locale = value;
     return result;
+}
+
+HardwareModeSetting readHardwareModeSetting(const std::string& settingsFolder)
+{
+    HardwareModeSetting setting = HardwareModeSetting::Auto;
+    std::error_code ec;
+    if (settingsFolder.empty() || !std::filesystem::exists(settingsFolder + "Settings.dat", ec))
+        return setting;
+    TiXmlDocument doc;
+    const TiXmlElement* root = loadDefinition(doc, false, settingsFolder, "Settings.dat", "settings");
+    const TiXmlElement* element = root ? root->FirstChildElement("hardware_mode") : nullptr;
+    const char* value = element ? element->Attribute("value") : nullptr;
+    if (value && !parseHardwareModeSetting(value, setting))
+        logFormat("Warning: \"Settings.dat\" names an unknown hardware mode \"%s\" (auto, required or off); "
+                  "using auto",
+                  value);
+    return setting;
 }
 
 } // namespace zemora

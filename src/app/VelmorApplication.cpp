@@ -76,7 +76,7 @@ VelmorApplication::VelmorApplication()
 {
     setUser(-1, "Guest User");
     std::srand(static_cast<unsigned>(std::time(nullptr)));
-    setCurrentThreadName("Render Thread");
+    setCurrentThreadName(kMainThreadName);
     SceneLock::claimForMainThread();
 
     const std::string tempFolder = getTempFolder();
@@ -87,6 +87,9 @@ VelmorApplication::VelmorApplication()
 
     const LanguageDefault language = readOrCreateSettings(getSettingsFolder());
     logFormat("Info: default language %s_%s", language.language.c_str(), language.locale.c_str());
+    const HardwareModeSetting hardwareMode = readHardwareModeSetting(getSettingsFolder());
+    mHardwareMode = LocalControlHost(hardwareMode);
+    logFormat("Info: hardware mode \"%s\"", hardwareModeSettingName(hardwareMode));
 
     chooseRenderSystem();
     mRoot->initialise(false);

@@ -54,7 +54,7 @@ class ViewLightingListener;
 class VelmorFrameListener;
 class WindowCloseRequests;
 
-class VelmorApplication : public ApplicationAccess, public ControlHost, public ScopeViewDisplay {
+class VelmorApplication : public ApplicationAccess, public ScopeViewDisplay {
 public:
     // The whole start-up; a failure raises Ogre::Exception.
     VelmorApplication();
@@ -95,9 +95,9 @@ public:
     const std::string& getRecordingPath() const { return mRecordingPath; }
     // The recording the next lesson load plays back; empty: a live session.
     void setRecordingPath(const std::string& path);
-    // Cleared only by the service code that switches to mouse and keyboard control.
-    bool isHardwareMode() const override { return mHardwareMode; }
-    void setHardwareMode(bool hardware) override { mHardwareMode = hardware; }
+    // Hardware mode as "Settings.dat" chose it; the service code switches it off for the rest of the run.
+    bool isHardwareMode() const { return mHardwareMode.isHardwareMode(); }
+    void setHardwareMode(bool hardware) { mHardwareMode.setHardwareMode(hardware); }
 
     // ApplicationAccess
     bool isQuitRequested() const override { return mQuit; }
@@ -115,7 +115,7 @@ public:
     std::string lessonFilePath() const override { return getLessonFilePath(); }
     std::string lessonName() const override { return getLessonName(); }
     std::string versionText() const override;
-    ControlHost* controlHost() override { return this; }
+    ControlHost* controlHost() override { return &mHardwareMode; }
     Ogre::Camera* mainCamera() const override { return mCamera; }
     Ogre::Camera* scopeCamera() const override { return mScopeCamera; }
     Ogre::SceneNode* modelRootNode(int index) const override;
@@ -202,7 +202,7 @@ private:
     SetupInfo* mSetupInfo = nullptr;
     std::string mUserName;
     int mUserId = -1;
-    bool mHardwareMode = true;
+    LocalControlHost mHardwareMode{HardwareModeSetting::Auto};
     CEGUI::System* mGuiSystem = nullptr;
     CEGUI::OgreRenderer* mGuiRenderer = nullptr;
     std::unique_ptr<GuiResourceProvider> mGuiResources;

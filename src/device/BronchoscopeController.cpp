@@ -69,7 +69,11 @@ int BronchoscopeController::run(const std::string& logFilePath, Clock::time_poin
     } catch (const ConnectionStopped&) {
         result = 0;
     } catch (const DeviceNotFound& e) {
-        deviceLogError(1, -1, e.message());
+        deviceLogError(1, kNoHandsetCode, e.message());
+        result = 1;
+    } catch (const DeviceAccessDenied& e) {
+        deviceLogError(1, kAccessDeniedCode, e.message());
+        mAccessDenied = true;
         result = 1;
     } catch (const DeviceDisconnected& e) {
         deviceLogError(1, 0, e.message() + " -- Exiting!");

@@ -43,6 +43,8 @@ public:
     OutputLevel& outputLevel() { return mOutput; }
     // Set once a connect and calibration read succeeded during run.
     bool wasConnected() const { return mWasConnected; }
+    // The run ended because the handset's device node may not be opened.
+    bool wasAccessDenied() const { return mAccessDenied; }
     // Set when a status report carried errors.
     bool statusErrors() const { return mStatusErrors; }
 
@@ -71,6 +73,7 @@ private:
     std::mutex mWriteMutex;
     std::atomic<bool> mResetRequested{false};
     std::atomic<bool> mWasConnected{false};
+    bool mAccessDenied = false;
     std::atomic<bool> mStatusErrors{false};
 };
 

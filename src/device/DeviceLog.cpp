@@ -2,6 +2,7 @@
 
 #include "device/Format.h"
 #include "device/HandsetCallbacks.h"
+#include "platform/AtomicFile.h"
 #include "platform/Log.h"
 
 #include <cstdio>
@@ -57,18 +58,17 @@ void DeviceLog::line(const std::string& message)
     const std::string text =
         formatText("%s,%d,%s\n", localTimeStamp().c_str(), static_cast<int>(elapsed), message.c_str());
     const auto length = static_cast<long long>(text.size());
-    // Also restarts a file that an earlier run (or another program) left at or beyond the limit.
-    if (mLogBytes + length >= kSizeLimit) {
-        append(kRestartText, true);
+    // Also restarts a file that an earlier run (or another program) left at or beyond the limit. The restart
+    // replaces the file whole, so a failure keeps the old log (and the restart is tried again at the next line).
+    if (mLogBytes + length >= kSizeLimit && replaceFileContents(mPath, kRestartText))
         mLogBytes = static_cast<long long>(std::char_traits<char>::length(kRestartText));
-    }
     mLogBytes += length;
-    append(text, false);
+    append(text);
 }
 
-void DeviceLog::append(const std::string& text, bool truncateFirst)
+void DeviceLog::append(const std::string& text)
 {
-    std::FILE* file = std::fopen(mPath.c_str(), truncateFirst ? "wb" : "ab");
+    std::FILE* file = std::fopen(mPath.c_str(), "ab");
     if (!file)
         return; // a log that cannot be written loses the line; nothing depends on it
     std::fwrite(text.data(), 1, text.size(), file);

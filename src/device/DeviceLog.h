@@ -32,7 +32,7 @@ public:
     long long bytesWritten() const { return mLogBytes; }
 
 private:
-    void append(const std::string& text, bool truncateFirst);
+    void append(const std::string& text);
 
     std::string mPath;
     std::chrono::steady_clock::time_point mStart{};

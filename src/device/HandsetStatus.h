@@ -22,6 +22,8 @@ public:
     std::atomic<bool> connected{false};
     std::atomic<bool> calibrated{false};
     std::atomic<bool> unplugged{false};
+    // The last attempt found a handset it may not open: the trainee is told how to give access.
+    std::atomic<bool> accessDenied{false};
 
     HandsetInfo info() const
     {

@@ -105,6 +105,7 @@ void HandsetThread::loop()
             const std::string path = mLogFolder.empty() ? std::string() : mLogFolder + kLogFileName;
             result = controller.run(path, std::chrono::steady_clock::now());
             wasConnected = controller.wasConnected();
+            mStatus.accessDenied = controller.wasAccessDenied();
             std::lock_guard<std::mutex> lock(mControllerMutex);
             mController = nullptr;
         }

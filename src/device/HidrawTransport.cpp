@@ -103,19 +103,22 @@ void HidrawTransport::open()
     close();
     if (mVendor == 0 && mProduct == 0 && mVersion == 0)
         deviceLogError(2, 0, "connect(); Required Vid/Pid/VersionNumber is missing!");
+    std::string denied;
     for (const HidrawDeviceInfo& candidate : listHidrawDevices(mVendor, mProduct, mVersion, mSysfsRoot, mDevRoot)) {
         const int fd = ::open(candidate.node.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) {
-            // A candidate in use or without permission is skipped; say why once, for service staff.
-            if (errno == EACCES)
-                deviceLogError(3, errno,
-                               formatText("No permission to open %s; is the udev rule installed?",
-                                          candidate.node.c_str()));
+            // A candidate in use is skipped; one without permission is remembered, in case no other opens.
+            if (errno == EACCES || errno == EPERM)
+                denied = candidate.node;
             continue;
         }
         mFd = fd;
         return;
     }
+    if (!denied.empty())
+        throw DeviceAccessDenied(formatText("No permission to open %s; install the handset's udev rule (%s in "
+                                            "/etc/udev/rules.d/) and plug the handset in again",
+                                            denied.c_str(), kUdevRuleFile));
     throw DeviceNotFound("No matching USB device");
 }
 

@@ -6,6 +6,12 @@
 
 namespace zemora {
 
+// Error-log codes of a connection run that found no usable handset: none there, or one this user may not open.
+constexpr int kNoHandsetCode = -1;
+constexpr int kAccessDeniedCode = -2;
+// The udev rule that lets the logged-in user open the handset; staged under "udev/" beside the program.
+constexpr const char* kUdevRuleFile = "70-zemora-handset.rules";
+
 class USBException : public std::exception {
 public:
     explicit USBException(std::string message) : mMessage(std::move(message)) {}
@@ -26,6 +32,12 @@ public:
 };
 
 class DeviceNotFound : public USBException {
+public:
+    using USBException::USBException;
+};
+
+// A matching handset is there, but this user may not open its device node (its udev rule is not installed).
+class DeviceAccessDenied : public USBException {
 public:
     using USBException::USBException;
 };

@@ -1,13 +1,10 @@
 #include "interaction/LessonLoader.h"
 
-#include "platform/ThreadName.h"
-
 namespace zemora {
 
 LessonLoader::Step LessonLoader::step(ApplicationAccess& app, LessonState& lesson, float frameSeconds)
 {
     if (app.isLessonLoadRequested()) {
-        setCurrentThreadName("Loading Thread");
         if (!mBar) {
             mBar = lesson.createLoadingBar();
             return Step::FrameDone;

@@ -24,7 +24,6 @@
 #include "device/HandsetThread.h"
 #include "platform/DataFolders.h"
 #include "platform/Log.h"
-#include "platform/ThreadName.h"
 #include "records/Preferences.h"
 #include "records/UserDatabase.h"
 #include "records/Users.h"
@@ -58,7 +57,6 @@ VelmorFrameListener::VelmorFrameListener(Ogre::RenderWindow* window, Ogre::Scene
     , mDispatcher(*mReceiver)
     , mSubscriptions(std::make_unique<Subscriptions>())
 {
-    setCurrentThreadName("Renderer/GUI");
     mVolume = loadVolume(currentUser().name);
     mEventQueue.open();
 
@@ -236,7 +234,6 @@ void VelmorFrameListener::startSession()
     if (mLesson.isPlayback())
         mSessionClock.resume();
     mApp.setScopeWorkspaceEnabled(true);
-    setCurrentThreadName("Render Thread");
     logFormat("Info: session of lesson \"%s\" started", mApp.lessonName().c_str());
 }
 

@@ -69,11 +69,13 @@ HandsetFlags VelmorFrameListener::handsetFlags() const
 {
     HandsetFlags flags;
     flags.hardwareMode = mHost->isHardwareMode();
+    flags.handsetWanted = mHost->isHandsetWanted();
     if (const HandsetStatus* status = handsetStatus()) {
         flags.connected = status->connected.load();
         flags.calibrated = status->calibrated.load();
         flags.unplugged = status->unplugged.load() || mHandsetEvents->unplugged();
         flags.needsTubeRemoved = status->needsTubeRemoved();
+        flags.accessDenied = status->accessDenied.load();
     }
     return flags;
 }
@@ -125,11 +127,14 @@ void VelmorFrameListener::stopDeviceThread()
 
 void VelmorFrameListener::updateHardwareMessages()
 {
+    if (const HandsetStatus* status = handsetStatus(); status && status->connected.load())
+        mHost->handsetFound();
     const HardwareMessageChanges changes =
         hardwareMessageChanges(handsetFlags(), mGui.isVisible(kUnpluggedMessage));
     applyMessage(mGui, kNotCalibratedMessage, changes.notCalibrated);
     applyMessage(mGui, kUnpluggedMessage, changes.unplugged);
     applyMessage(mGui, kRemoveScopeMessage, changes.removeScope);
+    applyMessage(mGui, kPermissionMessage, changes.permission);
 }
 
 const GlobalConfig& VelmorFrameListener::inputConfig() const

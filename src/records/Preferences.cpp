@@ -1,5 +1,6 @@
 #include "records/Preferences.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/Log.h"
 #include "records/UserDatabase.h"
 
@@ -36,7 +37,7 @@ bool saveElement(const std::string& userName, const char* element, Fill fill)
     if (!child)
         child = static_cast<TiXmlElement*>(root->LinkEndChild(new TiXmlElement(element)));
     fill(*child);
-    if (!document.SaveFile(path.c_str())) {
+    if (!saveXmlFile(document, path)) {
         logFormat("ERROR writing preferences %s.", path.c_str());
         return false;
     }

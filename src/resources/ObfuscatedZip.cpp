@@ -159,6 +159,12 @@ size_t ObfuscatedZipDataStream::read(void* buf, size_t count)
     if (!mZzipFile)
         return 0;
     const zzip_ssize_t n = zzip_file_read(mZzipFile, buf, count);
+    if (n == 0 && count > 0 && tell() < mSize) {
+        // The member holds less than it declared: end the stream here, or readers that loop until eof() never
+        // stop.
+        logFormat("Warning: %s ends after %zu of the %zu bytes it declares.", mName.c_str(), tell(), mSize);
+        mSize = tell();
+    }
     if (n < 0) {
         ZZIP_DIR* dir = zzip_dirhandle(mZzipFile);
         Ogre::ExceptionFactory::throwException(Ogre::Exception::ERR_INTERNAL_ERROR,

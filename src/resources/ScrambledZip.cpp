@@ -21,6 +21,9 @@ constexpr std::size_t kEndRecordSize = 22;
 constexpr std::size_t kCentralHeaderSize = 46;
 constexpr std::size_t kLocalHeaderSize = 30;
 constexpr std::size_t kMaxCommentSize = 0xFFFF;
+constexpr std::uint16_t kStored = 0;
+// Deflate cannot shrink data by more than about 1032 to 1; a member that claims more lied about its size.
+constexpr std::uint64_t kMaxDeflateRatio = 1032;
 
 std::uint16_t le16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 std::uint32_t le32(const std::uint8_t* p)
@@ -147,7 +150,9 @@ std::string checkPackLayout(int fd)
         const std::uint8_t* h = &cd[at];
         if (le32(h) != kCentralSignature)
             return "central directory entry " + std::to_string(e) + " has a bad signature";
+        const std::uint16_t method = le16(h + 10);
         const std::uint64_t compressed = le32(h + 20);
+        const std::uint64_t uncompressed = le32(h + 24);
         const std::uint16_t nameLength = le16(h + 28);
         const std::size_t entrySize = kCentralHeaderSize + nameLength + le16(h + 30) + le16(h + 32);
         const std::uint64_t localOffset = le32(h + 42);
@@ -163,6 +168,12 @@ std::string checkPackLayout(int fd)
         const std::uint64_t dataStart = localOffset + kLocalHeaderSize + le16(local + 26) + le16(local + 28);
         if (dataStart > cdOffset || compressed > cdOffset - dataStart)
             return "member " + std::to_string(e) + " data runs past the file's data";
+        if (uncompressed > kMaxPackMemberSize)
+            return "member " + std::to_string(e) + " declares more than " + std::to_string(kMaxPackMemberSize >> 20)
+                + " MiB";
+        if (method == kStored ? uncompressed != compressed : uncompressed > compressed * kMaxDeflateRatio + 8)
+            return "member " + std::to_string(e) + " declares " + std::to_string(uncompressed) + " bytes from "
+                + std::to_string(compressed) + " stored";
         at += entrySize;
     }
     if (at > cd.size())

@@ -28,8 +28,13 @@ zzip_strings_t* packExtensions();
 // Text for a zziplib error code ("" for no error).
 std::string zzipErrorDescription(int code);
 
+// The largest member a pack may hold once unpacked; the largest texture shipped is a small fraction of it.
+constexpr std::uint64_t kMaxPackMemberSize = 512ull << 20;
+
 // Checks a scrambled pack's end record, central directory and every member's local header and data range
-// against the file's length. Returns "" when the structure is sound, otherwise the reason it is not.
+// against the file's length, and each member's unpacked size against its packed size (equal when stored,
+// within deflate's best ratio otherwise) and kMaxPackMemberSize. Returns "" when the structure is sound,
+// otherwise the reason it is not.
 std::string checkPackLayout(int fd);
 
 // The file that opening `name` would use: the name itself, else the name with ".OA" appended; "" when neither

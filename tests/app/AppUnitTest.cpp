@@ -5,6 +5,7 @@
 #include "platform/LogCapture.h"
 
 #include "../platform/TempFolder.h"
+#include "support/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>
@@ -112,6 +113,36 @@ TEST(SettingsFile, CreatedWithDefaultsWhenMissing)
     EXPECT_STREQ(doc.RootElement()->Value(), "settings");
     EXPECT_STREQ(element->Attribute("language"), "en");
     EXPECT_STREQ(element->Attribute("locale"), "GB");
+    const TiXmlElement* hardware = doc.RootElement()->FirstChildElement("hardware_mode");
+    ASSERT_NE(hardware, nullptr) << "the setting is there to be found and edited";
+    EXPECT_STREQ(hardware->Attribute("value"), "auto");
+}
+
+TEST(SettingsFile, HardwareMode)
+{
+    using S = HardwareModeSetting;
+    const struct {
+        const char* content; // nullptr: no file
+        S setting;
+        bool warns;
+    } cases[] = {
+        {nullptr, S::Auto, false},
+        {"<settings><language_default language=\"de\" locale=\"DE\"/></settings>", S::Auto, false},
+        {"<settings><hardware_mode value=\"required\"/></settings>", S::Required, false},
+        {"<settings><hardware_mode value=\"off\"/></settings>", S::Off, false},
+        {"<settings><hardware_mode value=\"auto\"/></settings>", S::Auto, false},
+        {"<settings><hardware_mode value=\"always\"/></settings>", S::Auto, true},
+        {"<settings><hardware_mode", S::Auto, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.content ? c.content : "no file");
+        test::TempFolder folder;
+        if (c.content)
+            std::ofstream(folder.str() + "Settings.dat") << c.content;
+        LogCapture log;
+        EXPECT_EQ(readHardwareModeSetting(folder.str()), c.setting);
+        EXPECT_EQ(log.contains("unknown hardware mode \"always\""), c.warns);
+    }
 }
 
 TEST(SettingsFile, ExistingFileIsReadAndKept)
@@ -157,6 +188,21 @@ TEST(SettingsFile, DefaultsLayerMustBeSigned)
     EXPECT_EQ(language.language, "it");
     EXPECT_EQ(language.locale, "IT");
     EXPECT_TRUE(log.contains("Invalid Signature"));
+}
+
+// A full disk while the defaults are written leaves no half-written file that later starts would keep reading.
+TEST(SettingsFile, FullDiskLeavesNoPartialFile)
+{
+    test::TempFolder folder;
+    {
+        test::FileSizeLimit limit(20);
+        LogCapture log;
+        EXPECT_EQ(readOrCreateSettings(folder.str()).language, "en");
+        EXPECT_TRUE(log.contains("could not write"));
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder.str() + "Settings.dat"));
+    readOrCreateSettings(folder.str());
+    EXPECT_NE(readFile(folder.str() + "Settings.dat").find("language=\"en\" locale=\"GB\""), std::string::npos);
 }
 
 TEST(SettingsFile, UnwritableFolderGivesDefaults)

@@ -4,6 +4,7 @@
 #include "platform/LogCapture.h"
 
 #include "../platform/TempFolder.h"
+#include "support/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>
@@ -296,6 +297,22 @@ TEST(QualityFile, GeneratedOnceThenKept)
     std::ifstream in(settings.path() / "Quality.dat");
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("edited by hand"), std::string::npos);
+}
+
+// A full disk while the file is generated leaves no half-written file: the next start generates it again.
+TEST(QualityFile, FullDiskLeavesNoPartialFile)
+{
+    test::TempFolder settings;
+    {
+        test::FileSizeLimit limit(100);
+        TableCatalog catalog({glSystem({"1366 x 768", "1920 x 1080"})});
+        setUpRenderQuality(settings.str(), catalog);
+    }
+    EXPECT_FALSE(std::filesystem::exists(settings.path() / "Quality.dat"));
+    TableCatalog catalog({glSystem({"1366 x 768", "1920 x 1080"})});
+    setUpRenderQuality(settings.str(), catalog);
+    TiXmlDocument document;
+    EXPECT_TRUE(document.LoadFile((settings.path() / "Quality.dat").string()));
 }
 
 TEST(QualityFile, UnreadableFileFallsBackWindowed)

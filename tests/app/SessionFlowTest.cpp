@@ -55,6 +55,8 @@ public:
             scopeActiveInMenu = mApp.scopeTarget()->isActive();
             mApp.requestLessonLoad();
         }
+        if (mFrames == 4)
+            threadNameWhileLoading = currentThreadName();
         if (mApp.setupInfo()->state() == LessonState::kRunning && !mSnapshotPosted) {
             mSnapshotPosted = true;
             threadNameInSession = currentThreadName();
@@ -85,6 +87,7 @@ public:
     int volumeBeforeStep = -1;
     int volumeAfterStep = -1;
     std::string threadNameInSession;
+    std::string threadNameWhileLoading;
 
 private:
     VelmorApplication& mApp;
@@ -148,7 +151,8 @@ TEST(SessionFlow, LoadStartsTheSessionAndSnapshotsGoToTheUserFolder)
         test::runWithListener(app, driver);
         scenes = app.scenesDestroyed();
 
-        EXPECT_EQ(driver.threadNameInSession, "Render Thread");
+        EXPECT_EQ(driver.threadNameWhileLoading, kMainThreadName) << "one name for the main thread, loading or not";
+        EXPECT_EQ(driver.threadNameInSession, kMainThreadName);
         EXPECT_EQ(driver.volumeBeforeStep, 2);
         EXPECT_EQ(driver.volumeAfterStep, 1);
         EXPECT_EQ(driver.menuStateAfterRestart, LessonState::kMenu);

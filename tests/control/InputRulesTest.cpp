@@ -2,6 +2,7 @@
 // handset button does, the lever's question selection and the captured mouse.
 #include "interaction/control/ButtonRules.h"
 #include "interaction/control/HardwareMessages.h"
+#include "interaction/control/HardwareMode.h"
 #include "interaction/control/KeyBindings.h"
 #include "interaction/control/KeyboardState.h"
 #include "interaction/control/LeverSelect.h"
@@ -111,29 +112,67 @@ TEST(HardwareMessages, Table)
 {
     using M = MessageChange;
     const struct {
-        HandsetFlags flags; // hardware, connected, calibrated, unplugged, tube out
+        HandsetFlags flags; // hardware, connected, calibrated, unplugged, tube out, access denied, wanted
         bool unpluggedVisible;
-        M notCalibrated, unplugged, removeScope;
+        M notCalibrated, unplugged, removeScope, permission;
     } cases[] = {
-        {{true, false, false, false, false}, false, M::Hide, M::Keep, M::Hide}, // no handset yet
-        {{true, false, false, true, false}, false, M::Hide, M::Show, M::Hide},  // lost
-        {{true, false, false, true, false}, true, M::Hide, M::Keep, M::Hide},   // already shown
-        {{true, true, false, true, false}, true, M::Show, M::Hide, M::Hide},    // back, not calibrated
-        {{true, true, true, false, false}, false, M::Hide, M::Keep, M::Hide},   // ready
-        {{true, true, true, false, true}, false, M::Hide, M::Keep, M::Show},    // tuning firmware, tube in
-        {{false, false, false, true, false}, true, M::Hide, M::Hide, M::Hide},  // mouse and keyboard mode
-        {{false, true, false, false, false}, false, M::Hide, M::Keep, M::Hide},
+        {{true, false, false, false, false}, false, M::Hide, M::Keep, M::Hide, M::Hide}, // no handset yet
+        {{true, false, false, true, false}, false, M::Hide, M::Show, M::Hide, M::Hide},  // lost
+        {{true, false, false, true, false}, true, M::Hide, M::Keep, M::Hide, M::Hide},   // already shown
+        {{true, true, false, true, false}, true, M::Show, M::Hide, M::Hide, M::Hide},    // back, not calibrated
+        {{true, true, true, false, false}, false, M::Hide, M::Keep, M::Hide, M::Hide},   // ready
+        {{true, true, true, false, true}, false, M::Hide, M::Keep, M::Show, M::Hide},    // tuning firmware, tube in
+        {{false, false, false, true, false}, true, M::Hide, M::Hide, M::Hide, M::Hide},  // mouse and keyboard mode
+        {{false, true, false, false, false}, false, M::Hide, M::Keep, M::Hide, M::Hide},
+        // A handset this user may not open: its own message, never "unplugged", in any mode but "off".
+        {{true, false, false, true, false, true}, true, M::Hide, M::Hide, M::Hide, M::Show},
+        {{false, false, false, true, false, true}, false, M::Hide, M::Keep, M::Hide, M::Show},
+        {{false, false, false, true, false, true, false}, false, M::Hide, M::Keep, M::Hide, M::Hide},
     };
     for (const auto& c : cases) {
         const HardwareMessageChanges ch = hardwareMessageChanges(c.flags, c.unpluggedVisible);
         EXPECT_EQ(ch.notCalibrated, c.notCalibrated);
         EXPECT_EQ(ch.unplugged, c.unplugged);
         EXPECT_EQ(ch.removeScope, c.removeScope);
+        EXPECT_EQ(ch.permission, c.permission);
     }
     EXPECT_TRUE(isServiceCodeEntry({true, false, false, false, false}));
     EXPECT_TRUE(isServiceCodeEntry({true, true, false, false, false}));
     EXPECT_FALSE(isServiceCodeEntry({true, true, true, false, false}));
     EXPECT_FALSE(isServiceCodeEntry({false, false, false, false, false}));
+}
+
+TEST(HardwareMode, SettingsAndTheServiceCode)
+{
+    using S = HardwareModeSetting;
+    const struct {
+        const char* text;
+        S setting;
+        bool atStart, afterAHandset;
+    } cases[] = {
+        {"auto", S::Auto, false, true},       // mouse and keyboard until a handset has been connected
+        {"required", S::Required, true, true}, // the handset is expected from start-up
+        {"off", S::Off, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        S parsed = S::Off;
+        ASSERT_TRUE(parseHardwareModeSetting(c.text, parsed));
+        EXPECT_EQ(parsed, c.setting);
+        EXPECT_STREQ(hardwareModeSettingName(c.setting), c.text);
+        HardwareMode mode(c.setting);
+        EXPECT_EQ(mode.isOn(), c.atStart);
+        mode.handsetFound();
+        EXPECT_EQ(mode.isOn(), c.afterAHandset);
+        mode.force(false); // the service code
+        EXPECT_FALSE(mode.isOn());
+        mode.handsetFound();
+        EXPECT_FALSE(mode.isOn()) << "the service code holds for the rest of the run";
+    }
+    S unchanged = S::Required;
+    EXPECT_FALSE(parseHardwareModeSetting("Auto", unchanged));
+    EXPECT_FALSE(parseHardwareModeSetting("", unchanged));
+    EXPECT_EQ(unchanged, S::Required);
 }
 
 TEST(ButtonRules, Table)

@@ -3,6 +3,7 @@
 #include "RecordingCallbacks.h"
 #include "device/DeviceLog.h"
 #include "device/HidDescriptor.h"
+#include "device/HandsetThread.h"
 #include "device/HidrawTransport.h"
 #include "device/SimulatedHandset.h"
 #include "device/USBException.h"
@@ -14,6 +15,8 @@
 
 #include <cstring>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace zemora {
 namespace {
@@ -163,6 +166,63 @@ TEST(Hidraw, MovesBytesThroughTheDeviceNodeWithBoundedReads)
     EXPECT_FALSE(transport.isOpen());
     EXPECT_EQ(transport.read(buffer, sizeof buffer, 0), 0);
     EXPECT_EQ(transport.write(request, 3), 0);
+}
+
+// A handset whose node this user may not open is not "no handset": the run ends with its own error, naming the
+// udev rule, and the status tells the application so. Run as an unprivileged user (a child process drops root).
+TEST(Hidraw, PermissionDeniedIsReportedAsSuch)
+{
+    test::TempFolder root;
+    const auto sysfs = root.path() / "sys";
+    const auto dev = root.path() / "dev";
+    std::filesystem::create_directories(sysfs / "hidraw4" / "device");
+    std::filesystem::create_directories(dev);
+    std::ofstream(sysfs / "hidraw4" / "device" / "uevent") << "HID_ID=0003:000010C4:000083F2\nHID_NAME=Handset\n";
+    std::ofstream(dev / "hidraw4") << "";
+    ASSERT_EQ(::chmod((dev / "hidraw4").c_str(), 0), 0);
+    ASSERT_EQ(::chmod(root.path().c_str(), 0755), 0);
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(10);
+        HidrawTransport transport(kHandsetVendor, kHandsetProduct, 0, sysfs.string(), dev.string());
+        try {
+            transport.open();
+            _exit(11);
+        } catch (const DeviceAccessDenied& e) {
+            if (std::string(e.what()).find(kUdevRuleFile) == std::string::npos)
+                _exit(12);
+        } catch (...) {
+            _exit(13);
+        }
+        test::RecordingCallbacks callbacks;
+        HandsetThread thread(
+            [&] { return std::make_unique<HidrawTransport>(kHandsetVendor, kHandsetProduct, 0, sysfs.string(),
+                                                           dev.string()); },
+            callbacks, "");
+        thread.start();
+        const bool reported = callbacks.waitFor(
+            [](const test::RecordingCallbacks& c) {
+                for (const test::LogEntry& entry : c.mLogs)
+                    if (entry.severity == 1 && entry.code == kAccessDeniedCode)
+                        return true;
+                return false;
+            },
+            3000);
+        for (int i = 0; i < 100 && !thread.status().accessDenied.load(); ++i)
+            usleep(10000);
+        const bool flagged = thread.status().accessDenied.load();
+        thread.stop();
+        thread.join();
+        _exit(!reported ? 14 : !flagged ? 15 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "10 cannot drop root, 11 opened, 12 no fix named, 13 other error, "
+                                         "14 not logged as denied, 15 status not set";
 }
 
 } // namespace

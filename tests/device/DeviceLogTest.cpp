@@ -2,6 +2,7 @@
 #include "../platform/TempFolder.h"
 #include "RecordingCallbacks.h"
 #include "device/DeviceLog.h"
+#include "support/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
 
@@ -150,6 +151,27 @@ TEST(DeviceLog, OversizedLogFromAnEarlierRunIsRestarted)
     EXPECT_EQ(content.rfind(DeviceLog::kRestartText, 0), 0u);
     EXPECT_NE(content.find(",fresh\n"), std::string::npos);
     EXPECT_LT(content.size(), 200u);
+}
+
+// The restart at the size limit replaces the file whole: when the disk is full the old log survives, and the
+// restart happens at the next line that can be written.
+TEST(DeviceLog, RestartOnAFullDiskKeepsTheOldLog)
+{
+    test::TempFolder folder;
+    const std::string path = folder.str() + "HIDBackEnd.csv";
+    { std::ofstream(path) << "x"; }
+    std::filesystem::resize_file(path, DeviceLog::kSizeLimit - 5);
+    DeviceLog log;
+    log.setPath(path, std::chrono::steady_clock::now());
+    {
+        test::FileSizeLimit limit(16);
+        log.line("lost");
+    }
+    EXPECT_EQ(std::filesystem::file_size(path), static_cast<std::uintmax_t>(DeviceLog::kSizeLimit - 5));
+    log.line("kept");
+    const std::string content = readAll(path);
+    EXPECT_EQ(content.rfind(DeviceLog::kRestartText, 0), 0u);
+    EXPECT_NE(content.find(",kept\n"), std::string::npos);
 }
 
 } // namespace

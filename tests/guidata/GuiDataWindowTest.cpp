@@ -159,6 +159,7 @@ TEST_F(GuiData, EveryWindowPathExistsWithItsType)
         {"Root/HardwareNotCalibratedMessage", "Velmor/StaticText"},
         {"Root/HardwareUnpluggedMessage", "Velmor/StaticText"},
         {"Root/RemoveBronchoscopeMessage", "Velmor/StaticText"},
+        {"Root/HardwarePermissionMessage", "Velmor/StaticText"},
         {"Root/PlaybackBar/ControlArea/Slider", "TaharezLook/Slider"},
         {"Root/PlaybackBar/PullTab", "Velmor/PullTab"},
         {"Root/Book", "DefaultWindow"},
@@ -205,7 +206,8 @@ TEST_F(GuiData, WindowsBehaveAsTheCodeUsesThem)
     for (const char* path : {"Root/Toolbar", "Root/TopBar", "Root/Main", "Root/CameraOSD", "Root/FullOSD", "Root/Dialogs",
                              "Root/PlaybackBar", "Root/Lidocaine", "Root/TaskListOverlay", "Root/Dialogs/MMChoiceResults",
                              "Root/HardwareNotCalibratedMessage", "Root/HardwareUnpluggedMessage",
-                             "Root/RemoveBronchoscopeMessage", "Root/Menu3/BodyPopOver/PopOver/LoadProgress"})
+                             "Root/RemoveBronchoscopeMessage", "Root/HardwarePermissionMessage",
+                             "Root/Menu3/BodyPopOver/PopOver/LoadProgress"})
         EXPECT_FALSE(CeguiWindows::find(path)->isVisible()) << path;
 
     // The code sets these properties by name; a missing property would be skipped silently.

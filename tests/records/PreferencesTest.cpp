@@ -1,6 +1,7 @@
 #include "RecordsFixture.h"
 
 #include "records/Preferences.h"
+#include "support/FileSizeLimit.h"
 
 #include <fstream>
 
@@ -95,6 +96,22 @@ TEST_F(PreferencesTest, UnknownUserGetsTheFallbackAndNoFile)
     EXPECT_EQ(preferencesPath("nobody"), "");
     EXPECT_EQ(loadVolume("nobody"), 1);
     EXPECT_FALSE(saveVolume(2, "nobody"));
+}
+
+// A disk that fills up while the file is rewritten: the user's settings stay as they were.
+TEST_F(PreferencesTest, AFailedSaveKeepsTheOldFile)
+{
+    const std::string old = "<?xml version=\"1.0\" ?>\n<preferences>\n    <volume value=\"1\" />\n"
+                            "    <language language=\"de\" locale=\"DE\" />\n</preferences>\n";
+    writeFile("anna", old);
+    {
+        test::FileSizeLimit limit(32);
+        EXPECT_FALSE(saveLanguage(std::string(200, 'x'), "GB", "anna"));
+        EXPECT_FALSE(saveVolume(2, "anna"));
+    }
+    EXPECT_EQ(readFile("anna"), old);
+    EXPECT_EQ(loadVolume("anna"), 1);
+    EXPECT_EQ(loadLanguage("anna").language, "de");
 }
 
 } // namespace

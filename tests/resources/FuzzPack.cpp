@@ -1,7 +1,11 @@
-// Fuzz target: a scrambled pack of any content is refused or read member by member without a crash. A crash
-// (inside zziplib or here) writes the input that caused it to "fuzz_pack-crash.oa" in the working folder.
+// Fuzz target: a scrambled pack of any content is refused, or read member by member through the archive and
+// stream the rendering library uses, without a crash, a hang or an allocation beyond what the pack can hold. A
+// crash (inside zziplib or here) writes the input that caused it to "fuzz_pack-crash.oa" in the working folder;
+// a read loop that does not end where the stream says it does counts as a crash.
 #include "platform/Log.h"
-#include "resources/ScrambledZip.h"
+#include "resources/ObfuscatedZip.h"
+
+#include <OGRE/OgreException.h>
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -10,6 +14,7 @@
 #include <csignal>
 #include <cstdint>
 #include <cstring>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -41,6 +46,41 @@ struct CrashReporter {
     }
 } gCrashReporter;
 
+// Reads the whole member the way the rendering library's loaders do: until eof(), in blocks.
+void readToEnd(Ogre::DataStream& stream)
+{
+    char buffer[4096];
+    const std::size_t limit = stream.size() + 2; // every read but the last returns at least one byte
+    for (std::size_t reads = 0; !stream.eof(); ++reads) {
+        if (reads > limit)
+            std::abort();
+        stream.read(buffer, sizeof buffer);
+    }
+}
+
+void readPack(const std::string& name)
+{
+    zemora::ObfuscatedZip archive(name, "OA");
+    archive.load();
+    const Ogre::FileInfoListPtr members = archive.listFileInfo(true, false);
+    for (const Ogre::FileInfo& member : *members) {
+        Ogre::DataStreamPtr stream = archive.open(member.filename);
+        if (!stream)
+            continue;
+        try {
+            stream->getAsString();
+            stream->seek(0);
+            readToEnd(*stream);
+            stream->seek(0);
+            stream->skip(16);
+            char head[16];
+            stream->read(head, sizeof head);
+        } catch (const Ogre::Exception&) {
+            // Damaged data inside a member: the stream reports it, the next member is read.
+        }
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -54,22 +94,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ::close(fd);
         return 0;
     }
-    int error = 0;
-    ZZIP_DIR* dir = zemora::openScrambledZip("/proc/self/fd/" + std::to_string(fd), error);
-    if (dir) {
-        ZZIP_DIRENT entry;
-        char buffer[4096];
-        while (zzip_dir_read(dir, &entry)) {
-            ZZIP_FILE* file = zzip_file_open(dir, entry.d_name, ZZIP_ONLYZIP | ZZIP_CASELESS);
-            if (!file)
-                continue;
-            while (zzip_file_read(file, buffer, sizeof buffer) > 0) {
-            }
-            zzip_seek(file, 0, SEEK_SET);
-            zzip_file_read(file, buffer, 16);
-            zzip_file_close(file);
-        }
-        zzip_dir_close(dir);
+    try {
+        readPack("/proc/self/fd/" + std::to_string(fd));
+    } catch (const Ogre::Exception&) {
+        // A pack that cannot be opened is refused with the archive's exception.
     }
     ::close(fd);
     return 0;

@@ -36,6 +36,32 @@ void writeBytes(const fs::path& path, const Bytes& bytes)
         static_cast<std::streamsize>(bytes.size()));
 }
 
+std::uint32_t readLe32(const Bytes& b, size_t at)
+{
+    return static_cast<std::uint32_t>(b[at] | b[at + 1] << 8 | b[at + 2] << 16 | b[at + 3] << 24);
+}
+
+void setLe(Bytes& b, size_t at, std::uint32_t value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        b[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
+// Offset of the named member's central directory entry in a plain ZIP.
+size_t centralEntry(const Bytes& plain, const std::string& name)
+{
+    const size_t end = plain.size() - 22;
+    size_t at = readLe32(plain, end + 16);
+    while (at + 46 < end) {
+        const size_t nameLength = plain[at + 28] | plain[at + 29] << 8;
+        if (std::string(plain.begin() + at + 46, plain.begin() + at + 46 + nameLength) == name)
+            return at;
+        at += 46 + nameLength + (plain[at + 30] | plain[at + 31] << 8) + (plain[at + 32] | plain[at + 33] << 8);
+    }
+    ADD_FAILURE() << name << " not in the pack";
+    return end;
+}
+
 class PackTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -206,6 +232,18 @@ TEST_F(PackTest, MissingPlainAndCorruptPacksAreRefused)
         {"member offset past the data", [&](Bytes& b) { b[cd + 45] = 0x7f; }},
         {"member size past the data", [&](Bytes& b) { b[cd + 23] = 0x7f; }},
         {"bad directory signature", [&](Bytes& b) { b[cd] = 'X'; }},
+        // Sizes a member declares beyond what it holds: readers would wait for bytes that never come, or
+        // allocate for them.
+        {"stored member declares more than it holds",
+         [&](Bytes& b) {
+             const size_t entry = centralEntry(b, "top.material");
+             setLe(b, entry + 10, 0, 2);
+             setLe(b, readLe32(b, entry + 42) + 8, 0, 2);
+             setLe(b, entry + 24, 1000, 4);
+         }},
+        {"member declares two gigabytes", [&](Bytes& b) { setLe(b, centralEntry(b, "meshes/airway.mesh") + 24, 0x7fffffff, 4); }},
+        {"member declares more than deflate can give",
+         [&](Bytes& b) { setLe(b, centralEntry(b, "top.material") + 24, 6 * 1032 + 100, 4); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -223,6 +261,39 @@ TEST_F(PackTest, MissingPlainAndCorruptPacksAreRefused)
     writeBytes(plainPath, plain);
     expectRefused(plainPath.string());
     expectRefused((mTemp.path() / "missing.oa").string());
+}
+
+// A member whose data ends before the size it declares: the pack was cut short after it was opened (replaced
+// by an update while the program runs, say). The stream ends where the data does, so a reader that loops until
+// eof() stops, and a warning names the member.
+TEST_F(PackTest, StreamEndsWhereTheMemberDataEnds)
+{
+    // "top.material" stored instead of deflated: its six packed bytes become its content.
+    Bytes plain = readBytes(mPack);
+    scrambleBytes(plain.data(), plain.size());
+    const size_t entry = centralEntry(plain, "top.material");
+    const size_t local = readLe32(plain, entry + 42);
+    const std::uint32_t packed = readLe32(plain, entry + 20);
+    setLe(plain, entry + 10, 0, 2);
+    setLe(plain, local + 8, 0, 2);
+    setLe(plain, entry + 24, packed, 4);
+    setLe(plain, local + 22, packed, 4);
+    const size_t dataStart = local + 30 + (plain[local + 26] | plain[local + 27] << 8)
+        + (plain[local + 28] | plain[local + 29] << 8);
+    scrambleBytes(plain.data(), plain.size());
+    const fs::path path = mTemp.path() / "stored.oa";
+    writeBytes(path, plain);
+
+    auto archive = openPack(path.string());
+    fs::resize_file(path, dataStart + 2);
+    Ogre::DataStreamPtr stream = archive->open("top.material");
+    ASSERT_TRUE(stream);
+    EXPECT_EQ(stream->size(), packed);
+    LogCapture log;
+    EXPECT_EQ(stream->getAsString().size(), 2u);
+    EXPECT_TRUE(stream->eof());
+    EXPECT_EQ(stream->size(), 2u);
+    EXPECT_TRUE(log.contains("top.material ends after 2 of the " + std::to_string(packed) + " bytes it declares"));
 }
 
 TEST_F(PackTest, ReadErrorsInsideAMemberRaiseTheStreamException)

@@ -6,7 +6,10 @@ HardwareMessageChanges hardwareMessageChanges(const HandsetFlags& f, bool unplug
 {
     HardwareMessageChanges c;
     c.notCalibrated = f.hardwareMode && f.connected && !f.calibrated ? MessageChange::Show : MessageChange::Hide;
-    if (!f.hardwareMode || f.connected)
+    // A handset that cannot be opened is not unplugged: its own message names the fix instead.
+    const bool permission = f.accessDenied && f.handsetWanted && !f.connected;
+    c.permission = permission ? MessageChange::Show : MessageChange::Hide;
+    if (!f.hardwareMode || f.connected || permission)
         c.unplugged = unpluggedVisible ? MessageChange::Hide : MessageChange::Keep;
     else if (f.unplugged && !unpluggedVisible)
         c.unplugged = MessageChange::Show;

@@ -9,6 +9,10 @@ struct HandsetFlags {
     bool unplugged = false;
     // Connected with the tuning firmware and its sensor setting still unknown: the tube must come out.
     bool needsTubeRemoved = false;
+    // A handset is plugged in but this user may not open it.
+    bool accessDenied = false;
+    // Hardware mode is not switched off in the settings: a handset's trouble is worth telling.
+    bool handsetWanted = true;
 };
 
 enum class MessageChange { Keep, Show, Hide }; // Show also brings the message to the front
@@ -17,11 +21,13 @@ struct HardwareMessageChanges {
     MessageChange notCalibrated = MessageChange::Keep;
     MessageChange unplugged = MessageChange::Keep;
     MessageChange removeScope = MessageChange::Keep;
+    MessageChange permission = MessageChange::Keep;
 };
 
 constexpr const char* kNotCalibratedMessage = "Root/HardwareNotCalibratedMessage";
 constexpr const char* kUnpluggedMessage = "Root/HardwareUnpluggedMessage";
 constexpr const char* kRemoveScopeMessage = "Root/RemoveBronchoscopeMessage";
+constexpr const char* kPermissionMessage = "Root/HardwarePermissionMessage";
 
 HardwareMessageChanges hardwareMessageChanges(const HandsetFlags& flags, bool unpluggedVisible);
 
