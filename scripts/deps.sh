@@ -5,7 +5,7 @@ packages=(
   cmake pkg-config g++ ccache make
   libogre-1.12-dev libcegui-mk2-dev libcegui-mk2-data fonts-cegui libois-dev libasound2-dev libzip-dev
   liblitehtml-dev libcairo2-dev libpango1.0-dev liblbfgs-dev libzzip-dev libtinyxml-dev libsqlite3-dev
-  libfreeimage-dev libssl-dev libboost-dev libx11-dev xvfb xauth xdotool libgl1-mesa-dri
+  libfreeimage-dev libssl-dev libboost-dev libx11-dev xvfb xauth xdotool xclip libgl1-mesa-dri
   libopenvdb-dev libeigen3-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core fonts-noto-cjk
   adwaita-icon-theme
 )

@@ -24,6 +24,10 @@
 #include "records/UserDatabase.h"
 #include "records/Users.h"
 #include "ui/CeguiTaskWindows.h"
+#include "ui/GuiResourceProvider.h"
+#include "ui/GuiServices.h"
+#include "ui/WindowPaths.h"
+#include "records/Preferences.h"
 #include "app/WindowCloseRequests.h"
 #include "interaction/VelmorFrameListener.h"
 #include "platform/DataFolders.h"
@@ -36,6 +40,7 @@
 #include "sim/tissue/TissueWorld.h"
 
 #include <CEGUI/CEGUI.h>
+#include <CEGUI/RendererModules/Ogre/ImageCodec.h>
 #include <CEGUI/RendererModules/Ogre/Renderer.h>
 #include <Ogre.h>
 #include <Overlay/OgreOverlaySystem.h>
@@ -56,7 +61,7 @@ const char* const kScopeTextureName = "ScopeRenderTargetTexture";
 constexpr unsigned int kScopeTextureWidth = 730;
 constexpr unsigned int kScopeTextureHeight = 694;
 const char* const kScopeImageName = "scopeRenderTexture";
-const char* const kScopeOverlayMask = "Root/ScopeViewOverlayFront/Mask";
+const char* const kScopeOverlayMask = paths::kScopeOverlayMask;
 const char* const kIconFile = "../../media/icons/ZemoraIcon.png";
 
 std::string afterLastSlash(const std::string& path)
@@ -124,10 +129,15 @@ void VelmorApplication::loadUsers()
 VelmorApplication::~VelmorApplication()
 {
     destroySoundDevice();
+    mGuiServices.reset();
     if (mGuiRenderer) {
-        CEGUI::OgreRenderer::destroySystem();
+        CEGUI::System::destroy();
+        CEGUI::OgreRenderer::destroyOgreImageCodec(*mGuiImageCodec);
+        mGuiResources.reset();
+        CEGUI::OgreRenderer::destroy(*mGuiRenderer);
         mGuiSystem = nullptr;
         mGuiRenderer = nullptr;
+        mGuiImageCodec = nullptr;
     }
     delete CEGUI::Logger::getSingletonPtr();
     delete mRoot;
@@ -207,7 +217,11 @@ void VelmorApplication::createGui()
     auto* logger = new CEGUI::DefaultLogger();
     const std::string tempFolder = getTempFolder();
     logger->setLogFilename(tempFolder.empty() ? "/dev/null" : tempFolder + "CEGUI.log");
-    mGuiRenderer = &CEGUI::OgreRenderer::bootstrapSystem(*mWindow);
+    // The GUI library's own start-up with a resource provider that reads each font file once.
+    mGuiRenderer = &CEGUI::OgreRenderer::create(*mWindow);
+    mGuiResources = std::make_unique<GuiResourceProvider>();
+    mGuiImageCodec = &CEGUI::OgreRenderer::createOgreImageCodec();
+    CEGUI::System::create(*mGuiRenderer, mGuiResources.get(), nullptr, mGuiImageCodec);
     // The frame listener draws the GUI itself once the frame is queued.
     mGuiRenderer->setRenderingEnabled(false);
     mGuiSystem = CEGUI::System::getSingletonPtr();
@@ -223,6 +237,12 @@ void VelmorApplication::createGui()
         parser->setProperty("SchemaDefaultResourceGroup", kGuiGroup);
 
     mGuiSystem->getDefaultGUIContext().setRootWindow(loadGuiResources());
+
+    void* display = nullptr;
+    mWindow->getCustomAttribute("XDISPLAY", &display);
+    mGuiServices = std::make_unique<GuiServices>(display, [this](const std::string& language, const std::string& locale) {
+        saveLanguage(language, locale, mUserName);
+    });
 }
 
 CEGUI::Window* VelmorApplication::loadGuiResources()
@@ -676,6 +696,10 @@ void VelmorApplication::setUser(int id, const std::string& name)
     mUserId = id;
     mUserName = name;
     setCurrentUser({id, name});
+    if (mGuiServices) {
+        const LanguageSetting language = loadLanguage(name);
+        mGuiServices->localization().setLanguage(language.language, language.locale);
+    }
 }
 
 void VelmorApplication::setLesson(int kind, const std::string& coursePath, const std::string& lessonPath)

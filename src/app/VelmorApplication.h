@@ -27,6 +27,7 @@ class SceneNode;
 } // namespace Ogre
 
 namespace CEGUI {
+class OgreImageCodec;
 class OgreRenderer;
 class System;
 class Window;
@@ -35,6 +36,8 @@ class Window;
 namespace zemora {
 
 class CeguiTaskWindows;
+class GuiResourceProvider;
+class GuiServices;
 class SceneGoalEffects;
 class LensFogVeil;
 class LessonScene;
@@ -72,7 +75,10 @@ public:
     std::string getLessonFilePath() const;
     std::string getCourseName() const;
     std::string getLessonName() const;
+    // Also applies the user's language once the GUI exists.
     void setUser(int id, const std::string& name);
+    // Null before the GUI exists.
+    GuiServices* guiServices() const { return mGuiServices.get(); }
     const std::string& getUserName() const { return mUserName; }
     int getUserId() const { return mUserId; }
     bool isGuestUser() const { return isGuestUserName(mUserName); }
@@ -200,6 +206,9 @@ private:
     bool mHardwareMode = true;
     CEGUI::System* mGuiSystem = nullptr;
     CEGUI::OgreRenderer* mGuiRenderer = nullptr;
+    std::unique_ptr<GuiResourceProvider> mGuiResources;
+    CEGUI::OgreImageCodec* mGuiImageCodec = nullptr;
+    std::unique_ptr<GuiServices> mGuiServices; // dies before the GUI system
     std::list<Ogre::SceneNode*> mLessonNodes;
     VelmorFrameListener* mFrameListener = nullptr;
     CeguiWindows mGuiWindows;

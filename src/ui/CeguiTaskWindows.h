@@ -2,6 +2,7 @@
 // The task list's windows in the GUI: "Velmor/Task" entries in "Root/TaskListOverlay", moved into the Score tab's
 // pane once their goal is reached. A missing overlay or pane is logged once and leaves the list invisible.
 #include "assessment/TaskWindows.h"
+#include "ui/WindowPaths.h"
 
 #include <map>
 
@@ -13,9 +14,9 @@ namespace zemora {
 
 class CeguiTaskWindows : public TaskWindows {
 public:
-    static constexpr const char* kOverlayPath = "Root/TaskListOverlay";
-    static constexpr const char* kPanePath = "Root/Main/Tabs/Score/GoalsReached/Middle/Scrollable";
-    static constexpr const char* kFillerPath = "Root/Main/Tabs/Score/GoalsReached/Middle/Scrollable/PaddingBL";
+    static constexpr const char* kOverlayPath = paths::kTaskListOverlay;
+    static constexpr const char* kPanePath = paths::kScoreGoalsPane;
+    static constexpr const char* kFillerPath = paths::kScoreGoalsFiller;
 
     CeguiTaskWindows();
     ~CeguiTaskWindows() override;
