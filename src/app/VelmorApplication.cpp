@@ -1,6 +1,7 @@
 #include "app/VelmorApplication.h"
 
 #include "app/AppVersion.h"
+#include "app/LensFogVeil.h"
 #include "app/MemoryCheck.h"
 #include "app/NamedNodes.h"
 #include "app/OgreLogSink.h"
@@ -349,6 +350,7 @@ void VelmorApplication::createScene()
     Ogre::Viewport* viewport = mWindow->addViewport(mCamera, 0, 0, 0, 1, 1);
     viewport->setBackgroundColour(Ogre::ColourValue::Black);
     mMainPassFilter = std::make_unique<MainScenePassFilter>(*mSceneManager, *viewport);
+    mLensFog = std::make_unique<LensFogVeil>(*mSceneManager);
 
     mFrameListener = new VelmorFrameListener(mWindow, mSceneManager, *this, *mSetupInfo, mGuiWindows);
     mRoot->addFrameListener(mFrameListener);
@@ -391,6 +393,7 @@ void VelmorApplication::destroyScene()
 
     destroyScopeView();
     mMainPassFilter.reset();
+    mLensFog.reset();
     if (mWindow->getNumViewports() > 0)
         mWindow->removeViewport(mWindow->getViewport(0)->getZOrder());
 
@@ -501,6 +504,17 @@ SessionSetup VelmorApplication::sessionSetup()
             s.fluidEntities.push_back({wet.entity, wet.blood, wet.saliva});
     }
 
+    for (int index : allowedEntryPoints(lesson)) {
+        const EntryPoint& entry = lesson.scene.entryPoints[std::size_t(index)];
+        Ogre::Vector3 position;
+        Ogre::Quaternion orientation;
+        if (!mLessonScene || !mLessonScene->entryPoint(entry.name, position, orientation))
+            continue;
+        s.entryPoints.push_back({{position.x, position.y, position.z},
+                                 {orientation.w, orientation.x, orientation.y, orientation.z},
+                                 entry.oxygenRestrictAfter,
+                                 entry.fogNoneBefore});
+    }
     if (const EntryPoint* entry = startEntryPoint(lesson)) {
         Ogre::Vector3 position;
         Ogre::Quaternion orientation;
@@ -549,6 +563,8 @@ void VelmorApplication::beforeView(bool scopeView, bool throughScope)
         if (scopeView)
             session->noteScopeViewRendered();
     }
+    if (mLensFog)
+        mLensFog->beforeView(throughScope, mFrameListener->controls().fog());
     ScopeLights* lights = mFrameListener->scopeLights();
     if (!lights || !mScopeCamera)
         return;

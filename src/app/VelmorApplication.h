@@ -39,6 +39,7 @@ class CeguiTaskWindows;
 class GuiResourceProvider;
 class GuiServices;
 class SceneGoalEffects;
+class LensFogVeil;
 class LessonScene;
 class MainScenePassFilter;
 struct SessionSetup;
@@ -188,6 +189,7 @@ private:
     std::unique_ptr<SceneGoalEffects> mGoalEffects;
     std::unique_ptr<PassMaterialListener> mPassListener;
     std::unique_ptr<MainScenePassFilter> mMainPassFilter;
+    std::unique_ptr<LensFogVeil> mLensFog;
     // The scope view renders into a fixed-size texture the GUI shows; off until a session starts.
     Ogre::RenderTexture* mScopeTarget = nullptr;
     std::unique_ptr<ViewLightingListener> mViewListener;

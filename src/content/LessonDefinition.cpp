@@ -459,6 +459,16 @@ std::map<std::string, std::string> loadAttributions(const std::string& lessonFol
     return attributions;
 }
 
+std::vector<int> allowedEntryPoints(const LessonDefinition& lesson)
+{
+    const int count = static_cast<int>(lesson.scene.entryPoints.size());
+    std::vector<int> allowed;
+    for (int index : lesson.scopeView.allowedEntryPoints)
+        if (index >= 0 && index < count)
+            allowed.push_back(index);
+    return allowed;
+}
+
 const EntryPoint* startEntryPoint(const LessonDefinition& lesson)
 {
     const std::vector<int>& allowed = lesson.scopeView.allowedEntryPoints;

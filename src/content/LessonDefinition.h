@@ -165,6 +165,9 @@ ScoringComponent readScoringComponent(const TiXmlElement* element, const Content
 
 // Where the scope starts: the lesson's first allowed entry point, else the scene's first; null without one.
 const EntryPoint* startEntryPoint(const LessonDefinition& lesson);
+// The scene's entry points the lesson allows (indices into the scene's list), in the lesson's order; indices
+// outside the scene's list are left out.
+std::vector<int> allowedEntryPoints(const LessonDefinition& lesson);
 
 // Gravity from the scene's `gravity` text: a sign and an axis letter ("-Y"); anything else gives (0, 0, 0).
 Vector3 parseGravity(const std::string& text);

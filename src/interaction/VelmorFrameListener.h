@@ -2,6 +2,7 @@
 // The one object through which the render loop reaches the simulator each frame: frame listener of the
 // rendering root, event listener of the render window and listener of the OIS devices. One instance per scene.
 #include "interaction/ActionTable.h"
+#include "interaction/CeguiInput.h"
 #include "interaction/EventDispatcher.h"
 #include "interaction/EventQueue.h"
 #include "interaction/FrameTiming.h"
@@ -223,6 +224,7 @@ private:
     int mVolume = 3;
 
     std::unique_ptr<InputDevices> mInput;
+    CeguiInput mGuiInput;
     std::unique_ptr<X11Pointer> mPointer;
 
     LocalControlHost mOwnHost;

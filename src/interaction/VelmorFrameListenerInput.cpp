@@ -21,6 +21,7 @@
 #include "interaction/control/HardwareMessages.h"
 #include "interaction/control/KeyBindings.h"
 #include "interaction/control/KeyEffects.h"
+#include "interaction/control/MouseRules.h"
 #include "platform/DataFolders.h"
 #include "platform/Log.h"
 
@@ -376,8 +377,9 @@ bool VelmorFrameListener::mouseMoved(const OIS::MouseEvent& event)
         mCameraRig->flyMouse(motion.x, motion.y, event.state.Z.rel, event.state.buttonDown(OIS::MB_Right),
                              mKeys.alt());
     if (!engaged) {
+        const bool used = mGuiInput.mouseMoved(event.state.X.abs, event.state.Y.abs, wheel);
         mLesson.hooks().mouseMoved(event);
-        if (wheel != 0 && mCameraMode == 1)
+        if (wheel != 0 && !used && !mGuiInput.isModalOpen() && mCameraMode == 1)
             orbitZoom(std::exp(-wheel * config.mouseOrbit.zoom));
         return true;
     }
@@ -405,23 +407,34 @@ bool VelmorFrameListener::mousePressed(const OIS::MouseEvent& event, OIS::MouseB
         return true;
     if (id == OIS::MB_Left)
         mLeftButtonDown = true;
-    if (mKeys.alt() || id != OIS::MB_Left) {
+    // With Alt held the buttons serve the developer tools.
+    if (mKeys.alt()) {
         mLesson.hooks().mousePressed(event, id);
+        return true;
+    }
+    if (id != OIS::MB_Left) {
+        mGuiInput.mousePressed(id == OIS::MB_Right ? GuiMouseButton::Right : GuiMouseButton::Middle,
+                               event.state.X.abs, event.state.Y.abs);
         return true;
     }
     if (mMouse.engaged()) {
         setMouseEngaged(false);
         return true;
     }
-    mLesson.hooks().mousePressed(event, id);
     const int x = event.state.X.abs, y = event.state.Y.abs;
-    const bool inside = x > 0 && y > 0 && x < event.state.width - 1 && y < event.state.height - 1;
-    if (!inside)
-        return true;
-    if (mLesson.isPlayback() && mCameraMode == 0)
-        mLesson.hooks().togglePlaybackControl();
-    else if (isSessionRunning())
-        setMouseEngaged(true);
+    LeftPressContext context;
+    context.guiUsed = mGuiInput.mousePressed(GuiMouseButton::Left, x, y);
+    context.modalOpen = mGuiInput.isModalOpen();
+    context.overGui = mGuiInput.isOverGui(x, y);
+    context.insideViewport = isInsideViewport(x, y, event.state.width, event.state.height);
+    context.playback = mLesson.isPlayback();
+    context.scopeMode = mCameraMode == 0;
+    context.sessionRunning = isSessionRunning();
+    switch (leftPressAction(context)) {
+    case LeftPress::Nothing: break;
+    case LeftPress::TogglePlaybackControl: mLesson.hooks().togglePlaybackControl(); break;
+    case LeftPress::EngageMouse: setMouseEngaged(true); break;
+    }
     return true;
 }
 
@@ -436,6 +449,10 @@ bool VelmorFrameListener::mouseReleased(const OIS::MouseEvent& event, OIS::Mouse
             setMouseEngaged(false);
         return true;
     }
+    if (id == OIS::MB_Left || id == OIS::MB_Right || id == OIS::MB_Middle)
+        mGuiInput.mouseReleased(id == OIS::MB_Left    ? GuiMouseButton::Left
+                                : id == OIS::MB_Right ? GuiMouseButton::Right
+                                                      : GuiMouseButton::Middle);
     mLesson.hooks().mouseReleased(event, id);
     return true;
 }
@@ -457,6 +474,9 @@ bool VelmorFrameListener::keyPressed(const OIS::KeyEvent& event)
         }
         return true;
     }
+    // A key the GUI uses (typing into a field) goes no further.
+    if (!mKeys.alt() && mGuiInput.keyPressed(code, event.text))
+        return true;
     mLesson.hooks().keyPressed(event);
     if (mKeys.alt())
         return true;
@@ -502,6 +522,7 @@ bool VelmorFrameListener::keyReleased(const OIS::KeyEvent& event)
     mKeys.released(code);
     if (isServiceCodeEntry())
         return true;
+    mGuiInput.keyReleased(code);
     mLesson.hooks().keyReleased(event);
     const KeyCommand command = keyCommand(code);
     // A released movement key stops its axis whatever else changed meanwhile.

@@ -19,6 +19,9 @@
 #include "platform/DataFolders.h"
 
 #include "../platform/TempFolder.h"
+#include "support/FakeApp.h"
+#include "support/FakeGui.h"
+#include "support/FakeLesson.h"
 
 #include <Ogre.h>
 #include <gtest/gtest.h>
@@ -37,79 +40,10 @@
 namespace zemora {
 namespace {
 
-struct FakeApp : ApplicationAccess {
-    LocalControlHost host;
-    ControlHost* controlHost() override { return &host; }
-    bool loadRequested = false;
-    bool isQuitRequested() const override { return false; }
-    void requestQuit() override {}
-    bool isLessonLoadRequested() const override { return loadRequested; }
-    void clearLessonLoadRequest() override { loadRequested = false; }
-    void buildLessonScene() override {}
-    void setScopeWorkspaceEnabled(bool) override {}
-    std::string userName() const override { return {}; }
-    std::string lessonFilePath() const override { return {}; }
-    std::string lessonName() const override { return "Camera keys"; }
-    std::string versionText() const override { return "2.1.2.220923"; }
-    Ogre::Camera* mainCamera() const override { return main; }
-    Ogre::Camera* scopeCamera() const override { return scope; }
-    Ogre::Camera* main = nullptr;
-    Ogre::Camera* scope = nullptr;
-};
+using test::FakeApp;
+using test::FakeGui;
+using test::FakeLesson;
 
-struct NoInput : ScopeInputSink {
-    void applyScopeInput(const ScopeInput&) override {}
-};
-
-struct FakeLesson : LessonState {
-    int mState = kMenu;
-    NullSessionHooks nullHooks;
-    NoInput sink;
-    ScopeDefinition scope;
-    GlobalConfig config;
-    LessonDefinition definition;
-    std::function<void()> sessionPrepared;
-    struct Bar : LoadingBar {
-        void addStep(const std::string&, float) override {}
-    };
-    int state() const override { return mState; }
-    void setState(int s) override { mState = s; }
-    bool isPlayback() const override { return false; }
-    bool isSoundEnabled() const override { return false; }
-    bool loadTutorialPart1() override { return false; }
-    bool loadTutorialPart3() override
-    {
-        sessionPrepared();
-        return false;
-    }
-    bool isDeformationReady() const override { return true; }
-    std::unique_ptr<LoadingBar> createLoadingBar() override { return std::make_unique<Bar>(); }
-    SessionHooks& hooks() override { return nullHooks; }
-    ScopeInputSink* scopeInputSink() override { return mState == kRunning ? &sink : nullptr; }
-    const ScopeDefinition* scopeDefinition() const override { return &scope; }
-    const GlobalConfig* inputConfig() const override { return &config; }
-    const LessonDefinition* lessonDefinition() const override { return &definition; }
-};
-
-struct FakeGui : GuiWindows {
-    std::map<std::string, bool> visible;
-    bool exists(const std::string&) const override { return true; }
-    bool isVisible(const std::string& path) const override
-    {
-        const auto it = visible.find(path);
-        return it != visible.end() && it->second;
-    }
-    void setVisible(const std::string& path, bool v) override { visible[path] = v; }
-    void setEnabled(const std::string&, bool) override {}
-    void setText(const std::string&, const std::string&) override {}
-    void setAlpha(const std::string&, float) override {}
-    std::string property(const std::string&, const std::string&) const override { return {}; }
-    void setProperty(const std::string&, const std::string&, const std::string&) override {}
-    void setSelectedMuted(const std::string&, bool) override {}
-    void selectTab(const std::string&, const std::string&) override {}
-    void setAlwaysOnTop(const std::string&, bool) override {}
-    void hideRootChildren() override {}
-};
 
 struct OverlayCalls : ScopeViewDisplay {
     std::vector<std::pair<bool, bool>> calls;  // overlay visible, main view through the scope
@@ -127,7 +61,9 @@ protected:
     void SetUp() override
     {
         setDataRoot(data.str());
-        app.host.setHardwareMode(false);
+        app.host = &host;
+        app.name = "Camera keys";
+        host.setHardwareMode(false);
         lesson.definition.scopeView.present = true;
         lesson.definition.orbitView.present = true;
         lesson.definition.defaultView = DefaultView::Orbit;
@@ -205,6 +141,7 @@ protected:
     }
 
     test::TempFolder data;
+    LocalControlHost host;
     FakeApp app;
     FakeLesson lesson;
     FakeGui gui;

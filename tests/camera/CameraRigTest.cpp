@@ -24,33 +24,12 @@
 #include "interaction/camera/PointsOfInterest.h"
 #include "interaction/camera/ScopeLights.h"
 #include "platform/LogCapture.h"
+#include "support/FakeGui.h"
 
 namespace zemora {
 namespace {
 
-class FakeGui : public GuiWindows {
-public:
-    std::map<std::string, std::string> texts;
-    std::map<std::string, bool> visible;
-    std::set<std::string> selected;
-
-    bool exists(const std::string&) const override { return true; }
-    bool isVisible(const std::string& path) const override { return visible.count(path) && visible.at(path); }
-    void setVisible(const std::string& path, bool v) override { visible[path] = v; }
-    void setEnabled(const std::string&, bool) override {}
-    void setText(const std::string& path, const std::string& text) override { texts[path] = text; }
-    void setAlpha(const std::string&, float) override {}
-    std::string property(const std::string&, const std::string&) const override { return {}; }
-    void setProperty(const std::string&, const std::string&, const std::string&) override {}
-    void setSelectedMuted(const std::string& path, bool s) override
-    {
-        if (s)
-            selected.insert(path);
-    }
-    void selectTab(const std::string&, const std::string&) override {}
-    void setAlwaysOnTop(const std::string&, bool) override {}
-    void hideRootChildren() override {}
-};
+using test::FakeGui;
 
 struct Scene : public testing::Test {
     std::unique_ptr<Ogre::LogManager> logs;

@@ -7,6 +7,7 @@
 #include "interaction/control/KeyboardState.h"
 #include "interaction/control/LeverSelect.h"
 #include "interaction/control/MouseCapture.h"
+#include "interaction/control/MouseRules.h"
 #include "interaction/control/ServiceCode.h"
 
 #include <gtest/gtest.h>
@@ -262,6 +263,64 @@ TEST(MouseCapture, JumpsBackToThePinCancelNoMotion)
     const MouseCapture::Motion after = capture.reported(3, 4);
     EXPECT_EQ(after.x, 3) << "a released capture forgets the echo";
     EXPECT_EQ(after.y, 4);
+}
+
+TEST(LeftPress, OnlyAClickOnThePictureItselfEngagesTheMouse)
+{
+    // A running live session in scope mode, the click inside the viewport: the base every row changes one thing of.
+    const auto base = [] {
+        LeftPressContext c;
+        c.insideViewport = true;
+        c.scopeMode = true;
+        c.sessionRunning = true;
+        return c;
+    };
+    struct Row {
+        const char* rule;
+        void (*change)(LeftPressContext&);
+        LeftPress expected;
+    } rows[] = {
+        {"a click on the picture engages", [](LeftPressContext&) {}, LeftPress::EngageMouse},
+        {"a button the GUI used keeps it", [](LeftPressContext& c) { c.guiUsed = true; }, LeftPress::Nothing},
+        {"the in-session panel keeps it", [](LeftPressContext& c) { c.overGui = true; }, LeftPress::Nothing},
+        {"a modal window takes every click", [](LeftPressContext& c) { c.modalOpen = true; }, LeftPress::Nothing},
+        {"the window's border is not the picture", [](LeftPressContext& c) { c.insideViewport = false; },
+         LeftPress::Nothing},
+        {"no session, nothing to steer", [](LeftPressContext& c) { c.sessionRunning = false; }, LeftPress::Nothing},
+        {"playback in scope mode toggles its control",
+         [](LeftPressContext& c) {
+             c.playback = true;
+             c.sessionRunning = false;
+         },
+         LeftPress::TogglePlaybackControl},
+        {"playback over the panel does not",
+         [](LeftPressContext& c) {
+             c.playback = true;
+             c.overGui = true;
+         },
+         LeftPress::Nothing},
+        {"playback in orbit mode does nothing",
+         [](LeftPressContext& c) {
+             c.playback = true;
+             c.scopeMode = false;
+             c.sessionRunning = false;
+         },
+         LeftPress::Nothing},
+        {"orbit mode engages for dragging", [](LeftPressContext& c) { c.scopeMode = false; }, LeftPress::EngageMouse},
+    };
+    for (const Row& row : rows) {
+        LeftPressContext c = base();
+        row.change(c);
+        EXPECT_EQ(leftPressAction(c), row.expected) << row.rule;
+    }
+}
+
+TEST(LeftPress, TheViewportExcludesItsOuterPixels)
+{
+    EXPECT_TRUE(isInsideViewport(1, 1, 100, 50));
+    EXPECT_TRUE(isInsideViewport(98, 48, 100, 50));
+    for (const auto& [x, y] : {std::pair{0, 10}, {10, 0}, {99, 10}, {10, 49}, {-5, 10}, {10, 200}})
+        EXPECT_FALSE(isInsideViewport(x, y, 100, 50)) << x << "," << y;
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "interaction/LessonLoader.h"
 
 #include "interaction/SessionHooks.h"
+#include "support/FakeApp.h"
+#include "support/FakeLesson.h"
 
 #include <gtest/gtest.h>
 
@@ -9,54 +11,16 @@
 namespace zemora {
 namespace {
 
-struct FakeApp : ApplicationAccess {
-    bool loadRequested = false;
-    int scenesBuilt = 0;
-    bool isQuitRequested() const override { return false; }
-    void requestQuit() override {}
-    bool isLessonLoadRequested() const override { return loadRequested; }
-    void clearLessonLoadRequest() override { loadRequested = false; }
-    void buildLessonScene() override { ++scenesBuilt; }
-    void setScopeWorkspaceEnabled(bool) override {}
-    std::string userName() const override { return "Guest User"; }
-    std::string lessonFilePath() const override { return {}; }
-    std::string lessonName() const override { return {}; }
-    std::string versionText() const override { return "1.2.3.4"; }
-};
-
-struct FakeLesson : LessonState {
-    std::vector<std::string>* steps = nullptr;
-    int part1Calls = 0;
-    int part1MoreWork = 0; // frames on which stage 4 reports more work
-    bool ready = true;
-    NullSessionHooks nullHooks;
-
-    struct Bar : LoadingBar {
-        std::vector<std::string>* steps;
-        explicit Bar(std::vector<std::string>* s) : steps(s) {}
-        void addStep(const std::string& name, float) override { steps->push_back(name); }
-    };
-
-    int state() const override { return kMenu; }
-    void setState(int) override {}
-    bool isPlayback() const override { return false; }
-    bool isSoundEnabled() const override { return true; }
-    bool loadTutorialPart1() override { return ++part1Calls <= part1MoreWork; }
-    bool loadTutorialPart3() override { return false; }
-    bool isDeformationReady() const override { return ready; }
-    std::unique_ptr<LoadingBar> createLoadingBar() override { return std::make_unique<Bar>(steps); }
-    SessionHooks& hooks() override { return nullHooks; }
-};
+using test::FakeApp;
+using test::FakeLesson;
 
 class LessonLoaderTest : public ::testing::Test {
 protected:
     LessonLoader::Step frame() { return loader.step(app, lesson, 0.02f); }
 
-    std::vector<std::string> steps;
     FakeApp app;
     FakeLesson lesson;
     LessonLoader loader;
-    void SetUp() override { lesson.steps = &steps; }
 };
 
 TEST_F(LessonLoaderTest, RequestShowsTheBarFirstAndRunsOneStagePerFrame)
@@ -89,7 +53,7 @@ TEST_F(LessonLoaderTest, RequestShowsTheBarFirstAndRunsOneStagePerFrame)
     EXPECT_EQ(loader.stage(), Stage::WaitForTissue);
     EXPECT_EQ(frame(), Step::SessionStart);
     EXPECT_EQ(loader.stage(), Stage::Idle);
-    EXPECT_EQ(steps, (std::vector<std::string>{"SetupInfo::loadTutorialPart2", "setupLoadComplete",
+    EXPECT_EQ(lesson.steps, (std::vector<std::string>{"SetupInfo::loadTutorialPart2", "setupLoadComplete",
                                                "renderThread"}));
     loader.finish();
     EXPECT_FALSE(loader.isLoading());
@@ -103,11 +67,11 @@ TEST_F(LessonLoaderTest, WaitsInStageOneUntilTheTissueIsReady)
     for (int i = 0; i < 5; ++i)
         frame(); // bar, request, definitions, scene, session
     ASSERT_EQ(loader.stage(), LessonLoader::Stage::WaitForTissue);
-    steps.clear();
+    lesson.steps.clear();
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ(frame(), LessonLoader::Step::FrameDone);
     EXPECT_EQ(loader.stage(), LessonLoader::Stage::WaitForTissue);
-    EXPECT_EQ(steps.size(), 10u);
+    EXPECT_EQ(lesson.steps.size(), 10u);
     lesson.ready = true;
     EXPECT_EQ(frame(), LessonLoader::Step::SessionStart);
 }

@@ -17,6 +17,9 @@
 #include "platform/DataFolders.h"
 
 #include "../platform/TempFolder.h"
+#include "support/FakeApp.h"
+#include "support/FakeGui.h"
+#include "support/FakeLesson.h"
 
 #include <Ogre.h>
 #include <gtest/gtest.h>
@@ -33,77 +36,10 @@
 namespace zemora {
 namespace {
 
-struct FakeApp : ApplicationAccess {
-    // Null: the listener keeps its own flag, in hardware mode from the start.
-    ControlHost* host = nullptr;
-    ControlHost* controlHost() override { return host; }
-    // Empty: the hidraw device (none on the test machines).
-    TransportFactory transport;
-    TransportFactory handsetTransport() const override { return transport; }
-    bool quit = false;
-    bool loadRequested = true; // the menus raised the load request
-    bool isQuitRequested() const override { return quit; }
-    void requestQuit() override { quit = true; }
-    bool isLessonLoadRequested() const override { return loadRequested; }
-    void clearLessonLoadRequest() override { loadRequested = false; }
-    void buildLessonScene() override {}
-    void setScopeWorkspaceEnabled(bool) override {}
-    std::string userName() const override { return {}; }
-    std::string lessonFilePath() const override { return {}; }
-    std::string lessonName() const override { return "Scope control"; }
-    std::string versionText() const override { return "2.1.2.220923"; }
-};
+using test::FakeApp;
+using test::FakeGui;
+using test::FakeLesson;
 
-struct LastInput : ScopeInputSink {
-    ScopeInput last;
-    int frames = 0;
-    void applyScopeInput(const ScopeInput& input) override
-    {
-        last = input;
-        ++frames;
-    }
-};
-
-struct FakeLesson : LessonState {
-    int mState = kMenu;
-    NullSessionHooks nullHooks;
-    LastInput sink;
-    ScopeDefinition scope;
-    struct Bar : LoadingBar {
-        void addStep(const std::string&, float) override {}
-    };
-    int state() const override { return mState; }
-    void setState(int s) override { mState = s; }
-    bool isPlayback() const override { return false; }
-    bool isSoundEnabled() const override { return false; }
-    bool loadTutorialPart1() override { return false; }
-    bool loadTutorialPart3() override { return false; }
-    bool isDeformationReady() const override { return true; }
-    std::unique_ptr<LoadingBar> createLoadingBar() override { return std::make_unique<Bar>(); }
-    SessionHooks& hooks() override { return nullHooks; }
-    ScopeInputSink* scopeInputSink() override { return mState == kRunning ? &sink : nullptr; }
-    const ScopeDefinition* scopeDefinition() const override { return &scope; }
-};
-
-struct FakeGui : GuiWindows {
-    std::map<std::string, bool> visible;
-    bool exists(const std::string&) const override { return true; }
-    bool isVisible(const std::string& path) const override
-    {
-        const auto it = visible.find(path);
-        return it != visible.end() && it->second;
-    }
-    void setVisible(const std::string& path, bool v) override { visible[path] = v; }
-    void setEnabled(const std::string&, bool) override {}
-    void setText(const std::string&, const std::string&) override {}
-    void setAlpha(const std::string&, float) override {}
-    std::string property(const std::string&, const std::string&) const override { return {}; }
-    void setProperty(const std::string&, const std::string&, const std::string&) override {}
-    void setSelectedMuted(const std::string&, bool) override {}
-    void selectTab(const std::string&, const std::string&) override {}
-    void setAlwaysOnTop(const std::string&, bool) override {}
-    void hideRootChildren() override {}
-};
 
 void xdotool(const std::string& arguments)
 {
@@ -115,6 +51,8 @@ class ScopeControlWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        app.loadRequested = true;  // the menus raised the load request
+        app.name = "Scope control";
         configure();
         setDataRoot(data.str());
         root = std::make_unique<Ogre::Root>("", "", data.str() + "Ogre.log");

@@ -10,6 +10,7 @@
 #include "assessment/SessionRecording.h"
 #include "assessment/WorldAreas.h"
 #include "content/EventCodes.h"
+#include "support/FakeGui.h"
 #include "interaction/GuiWindows.h"
 #include "interaction/ScopeViewControls.h"
 #include "sim/MeshCollisionWorld.h"
@@ -131,6 +132,63 @@ TEST(LessonSession, PhysiologyDrivesThePosesAndDeepBreathEvents)
     QueuedEvent deepBreath{event::kDeepBreath, kSourceUser, {}};
     session.applyEvent(deepBreath);
     EXPECT_TRUE(session.physiology().deepBreathRequested());
+}
+
+// The deep breath's button stays down from the request until the breath is over and the regular cycle is at rest.
+TEST(LessonSession, TheDeepBreathButtonIsReleasedWhenTheBreathIsOver)
+{
+    const LessonDefinition lesson = scopeLesson();
+    test::FakeGui gui;
+    std::vector<EventPtr> posted;
+    SessionSetup setup = setupFor(lesson);
+    setup.gui = &gui;
+    setup.postEvent = [&posted](EventPtr e) { posted.push_back(std::move(e)); };
+    LessonSession session(std::move(setup));
+    session.sessionStarted();
+    const auto button = [&gui] { return gui.property("Root/Toolbar/Icons/DeepBreath", "HeldDown"); };
+
+    QueuedEvent deepBreath{event::kDeepBreath, kSourceUser, {}};
+    session.applyEvent(deepBreath);
+    EXPECT_EQ(button(), "1");
+    SessionFrameContext context;
+    context.sessionClockZero = false;
+    bool started = false;
+    int frame = 1;
+    for (; frame <= 60 * 30 && button() == "1"; ++frame) {
+        context.sessionMicroseconds = std::int64_t(frame) * 16667;
+        session.beginFrame(context);
+        session.updateScene(1.0f / 60.0f, true);
+        // The queue applies what the session posted at the next frame.
+        for (EventPtr& e : posted)
+            if (e->code == event::kDeepBreathStart) {
+                started = true;
+                session.applyEvent(*e);
+                // A second request while the breath runs changes nothing.
+                session.applyEvent(deepBreath);
+            }
+        posted.clear();
+    }
+    EXPECT_TRUE(started);
+    EXPECT_EQ(button(), "0") << "still down after " << frame << " frames";
+    EXPECT_GT(frame, 6 * 60) << "the breath lasts six seconds";
+    EXPECT_FALSE(session.physiology().deepBreathRunning());
+}
+
+// A blood or saliva contact shows where on the lens it lies in the developer text.
+TEST(LessonSession, AFluidContactShowsInTheDeveloperText)
+{
+    const LessonDefinition lesson = scopeLesson();
+    LessonSession session(setupFor(lesson));
+    session.sessionStarted();
+    EXPECT_EQ(session.developerText(), "");
+    // The tip looks along -Z from the entry orientation of this lesson: a wall above it (+Y) is at 90 + 90 degrees.
+    QueuedEvent blood{event::kBloodCollision, kSourceSimulation, EventVector3{0.0f, 0.5f, 0.0f}};
+    session.applyEvent(blood);
+    EXPECT_EQ(session.developerText().rfind("Fluid Collision: angle=", 0), 0u) << session.developerText();
+    EXPECT_NE(session.developerText().find("depth=0.50000"), std::string::npos) << session.developerText();
+    QueuedEvent none{event::kFluidContact, kSourceSimulation, EventVector3{}};
+    session.applyEvent(none);
+    EXPECT_EQ(session.developerText(), "Fluid Collision: angle=0 edgeAmount=0.00 depth=0.00000");
 }
 
 TEST(LessonSession, ALessonWithoutScopeHasNoTip)
@@ -475,35 +533,11 @@ TEST(LessonSession, TheTipInAWetPipeFindsBlood)
 namespace zemora {
 namespace {
 
-// The GUI as the lidocaine spray uses it.
-class SprayGui : public GuiWindows {
-public:
-    bool exists(const std::string&) const override { return true; }
-    bool isVisible(const std::string& path) const override { return visible.count(path) && visible.at(path); }
-    void setVisible(const std::string& path, bool v) override { visible[path] = v; }
-    void setEnabled(const std::string&, bool) override {}
-    void setText(const std::string&, const std::string&) override {}
-    void setAlpha(const std::string& path, float a) override { alpha[path] = a; }
-    std::string property(const std::string&, const std::string&) const override { return {}; }
-    void setProperty(const std::string& path, const std::string&, const std::string& value) override
-    {
-        positions[path] = value;
-    }
-    void setSelectedMuted(const std::string&, bool) override {}
-    void selectTab(const std::string&, const std::string&) override {}
-    void setAlwaysOnTop(const std::string&, bool) override {}
-    void hideRootChildren() override {}
-
-    std::map<std::string, bool> visible;
-    std::map<std::string, float> alpha;
-    std::map<std::string, std::string> positions;
-};
-
 // The spray shows over the scope picture only in frames whose scope view rendered, and fades away.
 TEST(LessonSession, LidocaineSprayShowsOverTheScopeViewOnly)
 {
     const LessonDefinition lesson = scopeLesson();
-    SprayGui gui;
+    test::FakeGui gui;
     SessionSetup setup = setupFor(lesson);
     setup.gui = &gui;
     LessonSession session(std::move(setup));
@@ -520,8 +554,8 @@ TEST(LessonSession, LidocaineSprayShowsOverTheScopeViewOnly)
     session.noteScopeViewRendered();
     session.viewsRendered();
     EXPECT_TRUE(gui.visible["Root/Lidocaine"]);
-    EXPECT_GT(gui.alpha["Root/Lidocaine"], 0.0f);
-    EXPECT_FALSE(gui.positions["Root/Lidocaine"].empty());
+    EXPECT_GT(gui.alphas["Root/Lidocaine"], 0.0f);
+    EXPECT_FALSE(gui.property("Root/Lidocaine", "Position").empty());
 
     session.viewsRendered();  // the orbit view only: the scope view did not render
     EXPECT_FALSE(gui.visible["Root/Lidocaine"]);

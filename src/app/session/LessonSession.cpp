@@ -18,6 +18,7 @@
 #include "sim/render/ScopeFacade.h"
 #include "sim/tissue/DeformerThread.h"
 #include "sim/tissue/TissueWorld.h"
+#include "sim/physiology/FluidProbe.h"
 
 #include <cmath>
 
@@ -242,6 +243,8 @@ void LessonSession::updateAssessment()
             scope.bend = readings.bend;
         }
     }
+    // The goals wait while the question's results are shown; the session may not end under them.
+    goals.choiceResultsVisible = mSetup.gui && mSetup.gui->isVisible("Root/Dialogs/MMChoiceResults");
     if (mSetup.tissue) {
         const TouchReading touch = mSetup.tissue->largestTouch();
         scope.largestTouchAngle = touch.angle;
@@ -278,7 +281,24 @@ void LessonSession::applyEvent(QueuedEvent& e)
     if (applyGoalEvent(mAssessment.goals(), e.code, answer))
         return;
     switch (e.code) {
-    case event::kDeepBreath: mPhysiology.requestDeepBreath(); break;
+    case event::kDeepBreath:
+        // One deep breath at a time: the button stays down until it is over.
+        if (!mPhysiology.deepBreathRunning()) {
+            mPhysiology.requestDeepBreath();
+            setDeepBreathButton(true);
+        }
+        break;
+    case event::kChoiceResultsOk:
+        // The results dialog is closed: a goal whose area already holds the tip is reached now.
+        if (mRunning)
+            mAssessment.goals().checkGoalAreas(true);
+        break;
+    case event::kEntryPoint:
+        if (const std::int32_t* index = std::get_if<std::int32_t>(&e.payload))
+            selectEntryPoint(*index);
+        break;
+    case event::kBloodCollision:
+    case event::kFluidContact: showFluidContact(e); break;
     case event::kLidocaine:
         mPhysiology.sprayLidocaine(mContext.sessionMicroseconds, tipInsideArea(kAreaLidocaineSpray));
         break;
@@ -296,10 +316,44 @@ void LessonSession::onActionPerformed(const QueuedEvent& e)
         mAssessment.goals().onActionPerformed(e.code);
 }
 
+void LessonSession::selectEntryPoint(int index)
+{
+    if (index < 0 || index >= allowedEntryPointCount()) {
+        logFormat("Warning: entry point %d asked for; the lesson allows %d", index, allowedEntryPointCount());
+        return;
+    }
+    const EntryPlacement& entry = mSetup.entryPoints[std::size_t(index)];
+    mEntryPoint = index;
+    mSetup.oxygenDepth = entry.oxygenDepth;
+    mSetup.fogDepth = entry.fogDepth;
+    if (mScope)
+        mScope->resetPose(entry.position, entry.orientation);
+    logFormat("Info: scope placed at entry point %d (%.1f, %.1f, %.1f)", index, entry.position.x, entry.position.y,
+              entry.position.z);
+}
+
+void LessonSession::showFluidContact(const QueuedEvent& e)
+{
+    const EventVector3* contact = std::get_if<EventVector3>(&e.payload);
+    if (!contact)
+        return;
+    const Quatd tip = mScope ? mScope->getTipOrientation() : Quatd{};
+    mDeveloperText = fluidContactText(zemora::showFluidContact({contact->x, contact->y, contact->z}, tip));
+}
+
+void LessonSession::setDeepBreathButton(bool down)
+{
+    if (mSetup.gui)
+        mSetup.gui->setProperty("Root/Toolbar/Icons/DeepBreath", "HeldDown", down ? "1" : "0");
+}
+
 void LessonSession::sessionStarted()
 {
     mPhysiology.resetSession();
     mPatient.resetSession();
+    mDeveloperText.clear();
+    if (!mSetup.entryPoints.empty() && !mContext.playback)
+        selectEntryPoint(0);
     mRunning = true;
     if (mContext.playback) {
         startPlayback();
@@ -483,7 +537,7 @@ void LessonSession::postSalivaContact(const Vec3d& c)
 
 void LessonSession::deepBreathEnded()
 {
-    logMessage("Info: deep breath ended");
+    setDeepBreathButton(false);
 }
 
 } // namespace zemora

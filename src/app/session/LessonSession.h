@@ -76,6 +76,15 @@ struct FluidEntity {
     bool saliva = false;
 };
 
+// One entry point the lesson allows, in world space, with the depths past which the scope obstructs breathing
+// and the lens fogs.
+struct EntryPlacement {
+    Vec3d position;
+    Quatd orientation;
+    float oxygenDepth = 0.0f;
+    float fogDepth = 0.0f;
+};
+
 struct SessionSetup {
     const LessonDefinition* lesson = nullptr;  // required; outlives the session
     ScopeDefinition scope;                     // used when the lesson has a scope
@@ -91,6 +100,9 @@ struct SessionSetup {
     Quatd entryOrientation;
     float oxygenDepth = 0.0f;
     float fogDepth = 0.0f;
+    // Every entry point the lesson allows, in its order; the first is the start above. The Entry action cycles
+    // through them.
+    std::vector<EntryPlacement> entryPoints;
     SoundDevice* sound = nullptr;
     // The drawn tube; without a scene manager the scope is simulated but not drawn (tools, tests). The scene
     // mutex guards the tube's entities; the session's own serves when none is given.
@@ -167,6 +179,11 @@ public:
     void recordEvent(const QueuedEvent& event) override;
     std::optional<std::time_t> recordingStartTime() const override;
     void applyRecordedEvents(std::int64_t sessionMs) override;
+    int allowedEntryPointCount() const override { return int(mSetup.entryPoints.size()); }
+    int currentEntryPoint() const override { return mEntryPoint; }
+    std::string developerText() const override { return mDeveloperText; }
+    // Puts the scope at allowed entry point `index` (the scope is out: the dispatcher sees to it).
+    void selectEntryPoint(int index);
 
     // Plays the recording at `path` back from the next session start instead of running a live session: the
     // scope follows the recorded frames, the recorded events are applied, the metrics are the recorded ones.
@@ -205,6 +222,8 @@ private:
     void updateAssessment();
     void probeFluids();
     bool tipInsideArea(const std::string& area) const;
+    void showFluidContact(const QueuedEvent& event);
+    void setDeepBreathButton(bool down);
     // Stops capturing and saves the recording into the user's sessions folder.
     void finishRecording();
 
@@ -228,6 +247,8 @@ private:
     float mTwist = 0.0f;
     float mBend = 0.0f;
     bool mRunning = false;
+    int mEntryPoint = 0;
+    std::string mDeveloperText;
 
     NullTaskList mNullTasks;
     NullGoalEffects mNullEffects;
