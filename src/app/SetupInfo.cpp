@@ -1,10 +1,13 @@
 #include "app/SetupInfo.h"
 
 #include "app/ScenarioLoadingBar.h"
+#include "interaction/ActionTable.h"
 #include "interaction/VelmorFrameListener.h"
 #include "platform/Log.h"
 #include "platform/MessageBox.h"
 #include "sim/tissue/TissueWorld.h"
+
+#include <OgreCamera.h>
 
 namespace zemora {
 
@@ -59,9 +62,14 @@ bool SetupInfo::loadTutorialPart1()
 {
     stopSimulation();
     mTissueWorld = std::make_unique<TissueWorld>();
-    loadLessonDefinition(mLesson, LessonPaths{mLessonFolder}, ContentServices{});
+    // Goals name their actions; the table turns the names into the codes the events carry.
+    static const ActionNameTable actions;
+    ContentServices services;
+    services.actions = &actions;
+    services.translator = mTranslatorSource ? mTranslatorSource() : nullptr;
+    loadLessonDefinition(mLesson, LessonPaths{mLessonFolder}, services);
     // Read with the lesson: the scene's tissue caches need the scope's radius.
-    resetScopeDefinition(mScope, ContentServices{});
+    resetScopeDefinition(mScope, services);
     if (mLesson.hasScope() && !loadScopeDefinition(mScope, kScopeFolder, mLesson.scopeName, mLesson.scopeView))
         logFormat("Error: the scope \"%s\" of the lesson cannot be read; the default scope is used",
                   mLesson.scopeName.c_str());
@@ -79,8 +87,12 @@ bool SetupInfo::loadTutorialPart3()
         mEntryPosition = setup.entryPosition;
         mEntryOrientation = setup.entryOrientation;
         mSession = std::make_unique<LessonSession>(std::move(setup));
+        // A recording to show makes this lesson its playback.
+        setPlayback(!mPlaybackFile.empty());
         if (isPlayback())
             mSession->setPlaybackFile(mPlaybackFile);
+        if (mScopeCamera)
+            mScopeCamera->setFOVy(Ogre::Degree(mScope.fieldOfView));
     }
     if (!mFrameListener)
         return false;

@@ -13,6 +13,10 @@
 #include <functional>
 #include <memory>
 
+namespace Ogre {
+class Camera;
+}
+
 namespace zemora {
 
 class ScenarioLoadingBar;
@@ -69,7 +73,11 @@ public:
     // What the application adds to a session's set-up: the scene, the sound, the user and the event queue.
     void setSessionSource(std::function<SessionSetup()> source) { mSessionSource = std::move(source); }
     void setFrameListener(VelmorFrameListener* listener) { mFrameListener = listener; }
-    // The recording a playback session shows (with `setPlayback(true)`).
+    // The camera at the scope's tip: its vertical field of view is the scope's once the scope is set up.
+    void setScopeCamera(Ogre::Camera* camera) { mScopeCamera = camera; }
+    // The translator of the trainee's language when a lesson is read; none: texts stay as written.
+    void setTranslatorSource(std::function<const Translator*()> source) { mTranslatorSource = std::move(source); }
+    // The recording the next lesson plays back instead of a live session; empty: a live session.
     void setPlaybackFile(const std::string& path) { mPlaybackFile = path; }
     // The running lesson's session; null before the scope stage and in the menus.
     LessonSession* session() const { return mSession.get(); }
@@ -96,6 +104,8 @@ private:
     LessonDefinition mLesson;
     std::function<SessionSetup()> mSessionSource;
     VelmorFrameListener* mFrameListener = nullptr;
+    std::function<const Translator*()> mTranslatorSource;
+    Ogre::Camera* mScopeCamera = nullptr;
     bool mHasEntryPoint = false;
     Vec3d mEntryPosition;
     Quatd mEntryOrientation;

@@ -20,6 +20,7 @@
 #include "app/SetupInfo.h"
 #include "assessment/TaskList.h"
 #include "content/DefinitionLoader.h"
+#include "interaction/camera/CameraRig.h"
 #include "interaction/camera/ScopeLights.h"
 #include "records/UserDatabase.h"
 #include "records/Users.h"
@@ -339,6 +340,7 @@ void VelmorApplication::createScene()
 {
     mSetupInfo = new SetupInfo();
     mSetupInfo->setLessonFolder(mLessonPath);
+    mSetupInfo->setPlaybackFile(mRecordingPath);
     mSceneManager = mRoot->createSceneManager("DefaultSceneManager");
     mOverlaySystem = new Ogre::OverlaySystem();
     mSceneManager->addRenderQueueListener(mOverlaySystem);
@@ -362,6 +364,8 @@ void VelmorApplication::createScene()
     });
     mSetupInfo->setFrameListener(mFrameListener);
     mSetupInfo->setSessionSource([this] { return sessionSetup(); });
+    mSetupInfo->setTranslatorSource([this] { return translator(); });
+    mSetupInfo->setScopeCamera(mScopeCamera);
     mMenus = std::make_unique<GUIGeneral>(*this, mLessonRecords, mGuiServices->documentText());
     mMenuFrames = std::make_unique<MenuFrameListener>(*mMenus, [this] { return appMode() == 0; });
     mRoot->addFrameListener(mMenuFrames.get());
@@ -461,8 +465,10 @@ bool VelmorApplication::loadTutorialPart2()
     logFormat("Info: lesson scene built: %d triangles, %d tissue entities with %d caches",
               mLessonScene->modelTriangles(), entities, setup->tissueWorld().entityCount());
 
-    mPassListener = std::make_unique<PassMaterialListener>(*mLessonScene, *mScopeTarget,
-                                                           setup->lesson().scopeView.withdrawn);
+    mPassListener = std::make_unique<PassMaterialListener>(*mLessonScene, *mScopeTarget, [this] {
+        const CameraRig* rig = mFrameListener ? mFrameListener->cameraRig() : nullptr;
+        return rig && rig->withdrawnViewApplies(mFrameListener->scopeControl().scopeInserted());
+    });
     mWindow->addListener(mPassListener.get());
     mScopeTarget->addListener(mPassListener.get());
     return false;
@@ -549,6 +555,7 @@ SessionSetup VelmorApplication::sessionSetup()
     r.coursePath = mCoursePath;
     r.lessonPath = mLessonPath;
     r.lessonId = readDefinitionId(getLessonFilePath());
+    r.goalsDisabled = mGoalsDisabled;
     r.sessionsFolder = UserDatabase::userFolder(mUserName, "sessions");
     if (!r.sessionsFolder.empty() && r.sessionsFolder.back() != '/')
         r.sessionsFolder += '/';
@@ -750,6 +757,13 @@ void VelmorApplication::setUser(int id, const std::string& name)
         const LanguageSetting language = loadLanguage(name);
         mGuiServices->localization().setLanguage(language.language, language.locale);
     }
+}
+
+void VelmorApplication::setRecordingPath(const std::string& path)
+{
+    mRecordingPath = path;
+    if (mSetupInfo)
+        mSetupInfo->setPlaybackFile(path);
 }
 
 void VelmorApplication::setLesson(int kind, const std::string& coursePath, const std::string& lessonPath)

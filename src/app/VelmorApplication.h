@@ -106,7 +106,8 @@ public:
     bool isFromSessionData() const { return mFromSessionData; }
     void setFromSessionData(bool fromSessionData) override { mFromSessionData = fromSessionData; }
     const std::string& getRecordingPath() const { return mRecordingPath; }
-    void setRecordingPath(const std::string& path) override { mRecordingPath = path; }
+    // The recording the next lesson load plays back; empty: a live session.
+    void setRecordingPath(const std::string& path) override;
     // Hardware mode as "Settings.dat" chose it; the service code switches it off for the rest of the run.
     bool isHardwareMode() const { return mHardwareMode.isHardwareMode(); }
     void setHardwareMode(bool hardware) { mHardwareMode.setHardwareMode(hardware); }

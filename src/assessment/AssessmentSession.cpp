@@ -29,12 +29,23 @@ void AssessmentSession::setPlayback(bool playback, const Version& recordingVersi
 {
     mPlayback = playback;
     mGoals.setPlayback(playback, recordingVersion);
+    mEnd.setVersion(recordingVersion);
 }
 
 void AssessmentSession::start()
 {
-    mGoals.resetGoals();
     mMetrics.createSessionMetrics();
+    begin(nullptr);
+}
+
+void AssessmentSession::startPlayback(const std::map<int, std::string>& recordedAreas)
+{
+    begin(&recordedAreas);
+}
+
+void AssessmentSession::begin(const std::map<int, std::string>* recordedAreas)
+{
+    mGoals.resetGoals(recordedAreas);
     mMetrics.inputs().possible = mPossible;
     mEnd.beginSession();
     mRunning = true;

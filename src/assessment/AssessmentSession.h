@@ -2,6 +2,8 @@
 // benchmarks): end a completed session, apply the goal events, check the goal areas, update the metrics.
 #pragma once
 
+#include <map>
+#include <string>
 #include <vector>
 
 #include "assessment/GoalEventFifo.h"
@@ -26,6 +28,9 @@ public:
     void setPlayback(bool playback, const Version& recordingVersion);
     // Resets goals and metrics and starts the session clock's first frame.
     void start();
+    // Starts a played-back session: the goals reset with the recorded random-area choices (goal id -> area), the
+    // metrics kept as read from the recording.
+    void startPlayback(const std::map<int, std::string>& recordedAreas);
 
     // One frame at session time `now` (seconds); `goalInputs` carries the frame's scope and dialog state.
     // Returns false once the session has ended.
@@ -39,6 +44,8 @@ public:
     bool running() const { return mRunning; }
 
 private:
+    void begin(const std::map<int, std::string>* recordedAreas);
+
     GoalEventFifo mEvents;
     GoalTracker mGoals;
     MetricsManager mMetrics;

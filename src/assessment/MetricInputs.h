@@ -10,7 +10,7 @@ namespace zemora {
 // The scope tube's display state of the frame, in the scope model's units.
 struct ScopeFrameState {
     Vector3 tipPosition;
-    float insertion = 0.0f;  // requested insertion depth
+    float insertion = 0.0f;  // the tube's insertion depth (the displayed state)
     float rotation = 0.0f;   // total twist, degrees
     float bend = 0.0f;       // tip bend, degrees
     float tipPressure = 0.0f;

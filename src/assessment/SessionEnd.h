@@ -35,6 +35,8 @@ public:
 
     // The lesson's components stay owned by the lesson; `version` is that of the session's recording.
     void setScoring(const std::vector<ScoringComponent>* components, const Version& version);
+    // A played-back session is scored by the rules of the version it was recorded with.
+    void setVersion(const Version& version) { mVersion = version; }
     // A new session may be ended again.
     void beginSession() { mEnded = false; }
 

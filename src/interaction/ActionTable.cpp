@@ -56,6 +56,15 @@ EventPtr makeActionEvent(const std::string& name, const ActionState* s, int sour
     return makeEvent(kUnknownAction, source);
 }
 
+int actionCode(const std::string& name)
+{
+    // With an entry point to go to, every known name makes its event.
+    ActionState any;
+    any.entryPointCount = 1;
+    const EventPtr e = makeActionEvent(name, &any, kSourceUser);
+    return e ? e->code : event::kUnknownAction;
+}
+
 std::string actionDisplayName(const std::string& name)
 {
     static const std::unordered_map<std::string, std::string> names = {

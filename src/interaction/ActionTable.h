@@ -1,5 +1,6 @@
 #pragma once
 // Named actions (the handset's button functions, keys and GUI icons) and the rules that classify events.
+#include "content/ContentServices.h"
 #include "interaction/QueuedEvent.h"
 
 #include <string>
@@ -20,6 +21,16 @@ struct ActionState {
 // The event for a named action; with no state the payloads that read it use false or 0. Returns null for
 // "ENTRY_POINT" when the lesson allows no entry point, because there is no next one to select.
 EventPtr makeActionEvent(const std::string& name, const ActionState* state, int source);
+
+// The event code a lesson's `require_action` names: the code of the action's event ("" and "NONE" the no-action
+// code, an unknown name the unknown-action code).
+int actionCode(const std::string& name);
+
+// The action table as the definition readers see it.
+class ActionNameTable : public ActionNames {
+public:
+    int actionCode(const std::string& name) const override { return zemora::actionCode(name); }
+};
 
 // The button-function label shown in the GUI; "" for "NONE", "" and unknown names.
 std::string actionDisplayName(const std::string& name);

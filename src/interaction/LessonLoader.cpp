@@ -11,35 +11,34 @@ LessonLoader::Step LessonLoader::step(ApplicationAccess& app, LessonState& lesso
         }
         mLoading = true;
         app.clearLessonLoadRequest();
-        mStage = 4;
+        mStage = Stage::ReadDefinitions;
         return Step::FrameDone;
     }
     switch (mStage) {
-    case 4:
+    case Stage::ReadDefinitions:
         if (!lesson.loadTutorialPart1())
-            mStage = 3;
+            mStage = Stage::BuildScene;
         return Step::FrameDone;
-    case 3:
+    case Stage::BuildScene:
         mBar->addStep("SetupInfo::loadTutorialPart2", 0.0013f);
         app.buildLessonScene();
-        mStage = 2;
+        mStage = Stage::StartSession;
         return Step::FrameDone;
-    case 2:
+    case Stage::StartSession:
         if (!lesson.loadTutorialPart3())
-            mStage = 1;
+            mStage = Stage::WaitForTissue;
         mBar->addStep("setupLoadComplete", 0.1f);
         return Step::FrameDone;
-    case 1:
+    case Stage::WaitForTissue:
         mBar->addStep("renderThread", 0.3f * frameSeconds);
         if (!lesson.isDeformationReady())
             return Step::FrameDone;
-        mStage = 0;
+        mStage = Stage::Idle;
         return Step::SessionStart;
-    default:
-        if (mStage > -100)
-            --mStage;
-        return Step::NotLoading;
+    case Stage::Idle:
+        break;
     }
+    return Step::NotLoading;
 }
 
 void LessonLoader::finish()

@@ -1,8 +1,7 @@
 #pragma once
-// The staged loading of a lesson, one stage per frame so that the loading bar keeps being drawn:
-// request seen -> loading bar shown (that frame) -> 4 read definitions -> 3 build the scene -> 2 scope and
-// session set-up -> 1 wait for the tissue caches -> 0 session start. Afterwards the stage counts the frames
-// since the start down to -100.
+// The staged loading of a lesson, one stage per frame so that the loading bar keeps being drawn: the request is
+// seen and the loading bar shown (that frame), then the stages read definitions, build the scene, start the
+// session (scope, session and recording set-up) and wait for the tissue caches; then the session starts.
 #include "interaction/ApplicationAccess.h"
 #include "interaction/LessonState.h"
 
@@ -18,9 +17,18 @@ public:
         SessionStart, // the last stage finished: start the session, then end the frame
     };
 
+    // The stage the next loading frame runs.
+    enum class Stage {
+        Idle,             // no load in progress
+        ReadDefinitions,  // the lesson file with its scene and model definitions and its scope
+        BuildScene,       // nodes, meshes, materials, collision meshes and tissue caches
+        StartSession,     // scope model, simulation threads, cameras, session and recording
+        WaitForTissue,    // until every tissue cache is built
+    };
+
     Step step(ApplicationAccess& app, LessonState& lesson, float frameSeconds);
 
-    int stage() const { return mStage; }
+    Stage stage() const { return mStage; }
     bool isLoading() const { return mLoading; }
     LoadingBar* loadingBar() const { return mBar.get(); }
     // Called by the session start: the bar goes away and the per-frame simulation work begins.
@@ -29,7 +37,7 @@ public:
 private:
     std::unique_ptr<LoadingBar> mBar;
     bool mLoading = false;
-    int mStage = 0;
+    Stage mStage = Stage::Idle;
 };
 
 } // namespace zemora

@@ -4,6 +4,8 @@ namespace zemora::window {
 
 inline constexpr const char* kLabelsCheck = "Root/Main/Tabs/Controls/View/Main/LabelsCheck";
 inline constexpr const char* kMapCheck = "Root/Main/Tabs/Controls/View/Main/MapCheck";
+inline constexpr const char* kLabelsOverlay = "Root/FloatingLabelsOverlay";
+inline constexpr const char* kMap = "Root/FullOSD/Map";
 inline constexpr const char* kOxygenButton = "Root/FullOSD/StatBars/OxygenSaturation/OxygenButton";
 inline constexpr const char* kEngagedText = "Root/FullOSD/ScopeViewEngagedText";
 inline constexpr const char* kChoiceResults = "Root/Dialogs/MMChoiceResults";

@@ -3,6 +3,7 @@
 
 #include "app/NamedNodes.h"
 #include "content/DefinitionLoader.h"
+#include "content/LessonDefinition.h"
 #include "interaction/ApplicationAccess.h"
 #include "interaction/CeguiWindows.h"
 #include "content/EventCodes.h"
@@ -13,6 +14,7 @@
 #include "interaction/SessionHooks.h"
 #include "interaction/SessionWindowPaths.h"
 #include "interaction/Snapshot.h"
+#include "interaction/ViewToggles.h"
 #include "interaction/Volume.h"
 #include "interaction/X11Pointer.h"
 #include "interaction/camera/CameraRig.h"
@@ -228,6 +230,9 @@ void VelmorFrameListener::startSession()
     mLesson.setState(LessonState::kRunning);
     mLesson.hooks().beginFrame(frameContext());
     mLesson.hooks().sessionStarted();
+    // A live session's clock starts when the scope goes in; a recording plays from the start.
+    if (mLesson.isPlayback())
+        mSessionClock.resume();
     mApp.setScopeWorkspaceEnabled(true);
     logFormat("Info: session of lesson \"%s\" started", mApp.lessonName().c_str());
 }
@@ -264,6 +269,8 @@ void VelmorFrameListener::prepareSessionStart(bool)
     beginCameraSession();
     mEngagedTextAlpha = 0;
     mGui.setAlpha(window::kEngagedText, 0);
+    if (const LessonDefinition* lesson = mLesson.lessonDefinition())
+        applyLessonViewToggles(mGui, lesson->userOptions);
     mGui.selectTab("Root/Main/Tabs", "Score");
     mGui.setVisible(window::kOxygenButton, true);
     postEvent(makeEvent(event::kWipeLens, kSourceSimulation, 1.0f));

@@ -110,7 +110,7 @@ public:
     void setEndAfterChoiceResults(bool end) { mEndAfterChoiceResults = end; }
 
     SessionClock& sessionClock() { return mSessionClock; }
-    int loadStage() const { return mLoader.stage(); }
+    LessonLoader::Stage loadStage() const { return mLoader.stage(); }
     bool isLoadingLesson() const { return mLoader.isLoading(); }
     int volume() const { return mVolume; }
     int cameraMode() const { return mCameraMode; }

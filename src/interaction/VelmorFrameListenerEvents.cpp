@@ -6,6 +6,7 @@
 #include "interaction/LessonState.h"
 #include "interaction/SessionHooks.h"
 #include "interaction/SessionWindowPaths.h"
+#include "interaction/ViewToggles.h"
 
 #include <OgreRenderWindow.h>
 
@@ -39,11 +40,8 @@ void VelmorFrameListener::Receiver::guiEvent(QueuedEvent& e)
     case event::kOxygen: gui.setVisible(window::kOxygenButton, !mListener.mControls.oxygenOn()); break;
     case event::kLabels:
     case event::kMap:
-        if (const bool* on = payloadOf<bool>(e)) {
-            const bool labels = e.code == event::kLabels;
-            gui.setSelectedMuted(labels ? window::kLabelsCheck : window::kMapCheck, *on);
-            gui.setVisible(labels ? "Root/FloatingLabelsOverlay" : "Root/FullOSD/Map", *on);
-        }
+        if (const bool* on = payloadOf<bool>(e))
+            showViewToggle(gui, e.code == event::kLabels ? kLabelsToggle : kMapToggle, *on);
         break;
     case event::kScopeInverted:
         if (const bool* inverted = payloadOf<bool>(e))

@@ -140,7 +140,9 @@ Quatd ScopeModel::getTipOrientation() const
 TubeReadings ScopeModel::readings() const
 {
     std::lock_guard<std::recursive_mutex> lock(mTubeMutex);
-    return {mDisplayState->mWallPressure, mDisplayState->mTipPressure, mDisplayState->mTipImpactAngle};
+    const TubeState& shown = *mDisplayState;
+    return {shown.mWallPressure, shown.mTipPressure, shown.mTipImpactAngle,
+            shown.mInsertion,    shown.mRotation,    shown.mBend};
 }
 
 void ScopeModel::sampleDisplayedTube(std::vector<TubePose>& out) const

@@ -38,11 +38,15 @@ public:
     virtual void update(const TubeState& display) = 0;
 };
 
-// The displayed tube's pressures, for the metrics and the pressure read-out.
+// The displayed tube's pressures and motion, for the metrics and the pressure read-out: the motion the tube
+// made, which trails the requested one while the walls are not ready and by at most one step per frame.
 struct TubeReadings {
     float wallPressure = 0.0f;
     float tipPressure = 0.0f;
     float tipImpactAngle = 0.0f;  // degrees
+    float insertion = 0.0f;
+    float rotation = 0.0f;  // degrees
+    float bend = 0.0f;      // degrees
 };
 
 class ScopeModel : public TubeLink {

@@ -235,7 +235,7 @@ public:
         return true;
     }
     bool closed = false;
-    int stageWhenClosed = 0;
+    LessonLoader::Stage stageWhenClosed = LessonLoader::Stage::Idle;
 
 private:
     VelmorApplication& mApp;
@@ -251,7 +251,8 @@ TEST(SessionFlow, ClosingTheWindowDuringLoadingEndsWithoutASession)
     CloseWhileLoading driver(app);
     test::runWithListener(app, driver);
     EXPECT_TRUE(driver.closed);
-    EXPECT_GT(driver.stageWhenClosed, 1);
+    EXPECT_NE(driver.stageWhenClosed, LessonLoader::Stage::Idle);
+    EXPECT_NE(driver.stageWhenClosed, LessonLoader::Stage::WaitForTissue);
     EXPECT_TRUE(app.isQuitRequested());
     EXPECT_EQ(app.scenesDestroyed(), 1);
     EXPECT_FALSE(log.contains("Info: session of lesson"));

@@ -46,7 +46,8 @@ protected:
 TEST_F(LintTest, CleanLessonFolderPasses)
 {
     const std::string file = lesson("good", R"(<scope value="adult.scope"/><scene><model file="airway.model"/></scene>
-        <goals><goal id="1" area="Trachea"/><goal id="2" area="SCOPE_REMOVED"/></goals>)");
+        <goals><goal id="1" area="Trachea"/><goal id="3" require_action="LIDOCAINE"/><goal id="4" require_action="NONE"/>
+        <goal id="2" area="SCOPE_REMOVED"/></goals>)");
     const LintReport report = lint(path("install/tutorials/lab/course/good"));
     EXPECT_TRUE(report.problems.empty()) << report.problems.front().first << ": " << report.problems.front().second;
     EXPECT_EQ(lintExitStatus(report), 0);
@@ -63,7 +64,7 @@ TEST_F(LintTest, ProblemsAreReportedPerFile)
         <view_setup><scope><allowed_entry_points><entry_point id_name="Ear"/></allowed_entry_points></scope>
         </view_setup><goals><goal id="1" area="Tracea" random_area_set="nope"/>
         <goal id="2" score="5"><multichoice question="Which?"><answer id="1" text="This" correct="true"/>
-        </multichoice></goal></goals>)");
+        </multichoice></goal><goal id="3" require_action="LIDOKAINE"/></goals>)");
     const LintReport report = lint(path("install/tutorials"));
     EXPECT_EQ(lintExitStatus(report), 1);
     const std::string lessonFile = path("install/tutorials/lab/course/bad/tutorial.dat");
@@ -74,6 +75,7 @@ TEST_F(LintTest, ProblemsAreReportedPerFile)
         "goal 1 names the unknown area \"Tracea\"",
         "goal 1 names the unknown area set \"nope\"",
         "goal 2 asks a question but has no area or action, so it is never asked",
+        "goal 3 requires the unknown action \"LIDOKAINE\", so it is never achieved",
         "oxygen low_alarm is 120, outside [0, 100]",
         "odd.scope: ERROR: scope",
         "odd.scope: max_bend up is 270",

@@ -7,6 +7,7 @@
 #include "app/NamedNodes.h"
 #include "app/VelmorApplication.h"
 #include "app/scene/LessonScene.h"
+#include "app/scene/PassMaterialListener.h"
 #include "platform/LogCapture.h"
 #include "sim/tissue/TissueWorld.h"
 
@@ -119,7 +120,7 @@ void makeFixtureLesson(LessonDefinition& lesson)
     MeshDefinition plain;
     plain.name = "Plain";
     plain.file = "fixture_plain.mesh";
-    plain.subMeshes = {{0, "Plain", "Wall", "Wall"}};
+    plain.subMeshes = {{0, "Plain", "Matte", "Matte"}};
     // Definitions for one of its two sub-meshes: its visible entity gets no caches, its collision entity does.
     MeshDefinition partial;
     partial.name = "Partial";
@@ -129,7 +130,8 @@ void makeFixtureLesson(LessonDefinition& lesson)
     model.meshes = {wall, plain, partial};
     model.materials = {{"Wall", "", {colourProperty("color", 0.1f, 0.2f, 0.3f), floatProperty("specular", 0.9f),
                                      floatProperty("Roughness", 1.0f)}},
-                       {"WallOutside", "Wall", {colourProperty("color", 0.0f, 1.0f, 0.0f)}}};
+                       {"WallOutside", "Wall", {colourProperty("color", 0.0f, 1.0f, 0.0f)}},
+                       {"Matte", "Wall", {floatProperty("ambient_occlusion", 0.0f)}}};
     model.squishAreas = {{"Wall", 0.5f, 1.0f, true, {}}};
     lesson.scene.models = {placement};
     lesson.scene.root.models = {0};
@@ -256,6 +258,32 @@ TEST_F(LessonSceneWindow, FixtureLessonBuildsTreesMaterialsPosesMarkersAndCaches
         EXPECT_EQ(wall->getSubEntity(0)->getMaterial()->getTechnique(0)->getPass(0)->getPolygonMode(),
                   Ogre::PM_WIREFRAME);
         scene.assignPassMaterials(true);
+
+        // An occlusion weight of 0 turns the plain mesh's shadow casting off; the wall keeps casting.
+        EXPECT_TRUE(wall->getCastShadows());
+        EXPECT_FALSE(visible[1]->getCastShadows());
+
+        // Before each view: the scope's view always shows the inside materials, the main view only while the
+        // withdrawn view applies, and its external ones again once the scope is in.
+        Ogre::RenderTarget* scopeTarget = Ogre::TextureManager::getSingleton()
+                                              .getByName("ScopeRenderTargetTexture", Ogre::RGN_DEFAULT)
+                                              ->getBuffer()
+                                              ->getRenderTarget();
+        bool withdrawnView = true;
+        PassMaterialListener passes(scene, *scopeTarget, [&withdrawnView] { return withdrawnView; });
+        const auto render = [&passes](Ogre::Viewport* viewport) {
+            Ogre::RenderTargetViewportEvent event;
+            event.source = viewport;
+            passes.preViewportUpdate(event);
+        };
+        Ogre::Viewport* mainView = app.window()->getViewport(0);
+        render(mainView);
+        EXPECT_EQ(wall->getSubEntity(0)->getMaterialName(), "Fixture/Wall") << "withdrawn: the inside everywhere";
+        withdrawnView = false;
+        render(mainView);
+        EXPECT_EQ(wall->getSubEntity(0)->getMaterialName(), "Fixture/WallOutside") << "scope in: the outside";
+        render(scopeTarget->getViewport(0));
+        EXPECT_EQ(wall->getSubEntity(0)->getMaterialName(), "Fixture/Wall") << "the scope's view: the inside";
 
         // Faults: the entry beyond the mesh's sub-meshes and the pose meshes that do not fit are left out.
         EXPECT_TRUE(log.contains("ERROR: sub_mesh 7 of mesh \"fixture_wall.mesh\" does not exist (the mesh has 2)"));

@@ -296,6 +296,33 @@ std::string runLiveSession(GoalLesson& g, std::set<int>& codes)
     return saved.path;
 }
 
+// The metrics see the motion the tube made: a push of 200 in one frame moves the tube at most a few millimetres
+// per frame, and the metrics follow the tube, never the hand.
+TEST(LessonSession, MetricsMeasureTheTubesMotionNotTheRequest)
+{
+    GoalLesson g;
+    LessonSession session(g.setup());
+    SessionFrameContext context;
+    session.beginFrame(context);
+    session.sessionStarted();
+    const ScopeFrameState& measured = session.assessment().metrics().inputs().scope;
+    float beyondTheTube = 0.0f;
+    for (int frame = 1; frame <= 240; ++frame) {
+        context.sessionMicroseconds = std::int64_t(frame) * 16667;
+        context.sessionClockZero = false;
+        session.beginFrame(context);
+        session.setScopeInput(1.0f / 60.0f, 200.0f, 90.0f, 30.0f);
+        session.updateScene(1.0f / 60.0f, true);
+        // The tube advances by at most 4 per frame, so after n frames it is in by at most 4 n.
+        beyondTheTube = std::max(beyondTheTube, measured.insertion - 4.0f * frame);
+        g.processQueue(session);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_LE(beyondTheTube, 1e-3f) << "the metrics saw insertion the tube never made";
+    EXPECT_GT(measured.insertion, 20.0f) << "the tube went in";
+    EXPECT_FLOAT_EQ(measured.rotation, 90.0f) << "the tube turns as asked once it is in";
+}
+
 using LessonSessionStore = test::RecordsFixture;
 
 TEST_F(LessonSessionStore, ReachingAnAreaAchievesItsGoalAndTheSessionIsStoredAndSavedAtTheEnd)
@@ -372,6 +399,93 @@ TEST(LessonSession, PlaybackFollowsTheRecordedScopeAndReplaysTheGoals)
     EXPECT_LT(tip[2], -20.0f) << "the scope shows the recorded insertion";
     playback.endSession();
     EXPECT_FALSE(playback.lastSave().saved) << "a played-back session is not saved again";
+}
+
+// The goal's area drawn from a set of eight (one place, eight names and colours), a score from the goals and the
+// time: a played-back session ends with the recorded area and colour, the same achieved goals and the same score.
+TEST(LessonSession, PlaybackKeepsTheRecordedAreaChoicesAndScore)
+{
+    GoalLesson g;
+    GoalDefinition& goal = *g.lesson.goalRoot->children[0];
+    goal.area.clear();
+    goal.randomAreaSet = "Ahead";
+    std::vector<RandomAreaChoice>& set = g.lesson.randomAreaSets["Ahead"];
+    for (int i = 0; i < 8; ++i) {
+        const std::string name = "Ahead" + std::to_string(i);
+        set.push_back({name, Colour{i / 8.0f, 0.5f, 1.0f - i / 8.0f, 0.3f}});
+        g.areas.set({name, {{{0.0f, 0.0f, -30.0f}, 6.0f}}});
+    }
+    g.lesson.scoringComponents = {{"Goals", "GOALS", "MV_GO_OBJECTIVES", 0.0f, 1.0f, 0.5f, 3.0f},
+                                  {"Time", "TIME_TOTAL", "MV_TI_TOTAL", 60.0f, 0.0f, 30.0f, 1.0f}};
+    struct Results : SessionResultSink {
+        std::vector<SessionResult> ended;
+        void sessionEnded(const SessionResult& result) override { ended.push_back(result); }
+    } results;
+
+    std::set<int> codes;
+    std::string path;
+    {
+        SessionSetup setup = g.setup();
+        setup.results = &results;
+        setup.recording.goalsDisabled = true;
+        LessonSession live(std::move(setup));
+        SessionFrameContext context;
+        live.beginFrame(context);
+        live.sessionStarted();
+        float depth = 0.0f;
+        for (int frame = 1; frame <= 600 && !live.assessment().goals().findGoal(7)->achieved; ++frame) {
+            context.sessionMicroseconds = std::int64_t(frame) * 16667;
+            context.sessionClockZero = false;
+            live.beginFrame(context);
+            if (frame > 10)
+                depth = std::min(depth + 0.5f, 45.0f);
+            live.setScopeInput(1.0f / 60.0f, depth, 0.0f, 0.0f);
+            live.updateScene(1.0f / 60.0f, true);
+            g.processQueue(live);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        ASSERT_TRUE(live.assessment().goals().findGoal(7)->achieved);
+        live.endSession();
+        path = live.lastSave().path;
+    }
+    ASSERT_EQ(results.ended.size(), 1u);
+    SessionRecording recorded;
+    MetricsManager recordedMetrics;
+    recordedMetrics.createSessionMetrics();
+    ASSERT_TRUE(loadRecordingFile(path, recorded, recordedMetrics).ok);
+    EXPECT_EQ(recorded.info().goalsDisabled, 1);
+    ASSERT_EQ(recorded.areaChoices().count(7), 1u);
+    const AreaChoice choice = recorded.areaChoices().at(7);
+    const int chosen = std::stoi(choice.area.substr(5));
+    EXPECT_FLOAT_EQ(choice.colour.r, chosen / 8.0f) << "the chosen area's colour is recorded";
+    EXPECT_FLOAT_EQ(choice.colour.a, 0.3f);
+
+    // Three playbacks: a fresh random choice would match the recorded one by chance once in 512 runs.
+    const std::int64_t lengthMs = recorded.lastFrameMicros() / 1000;
+    for (int run = 0; run < 3; ++run) {
+        SessionSetup setup = g.setup();
+        setup.results = &results;
+        LessonSession playback(std::move(setup));
+        playback.setPlaybackFile(path);
+        SessionFrameContext context;
+        context.playback = true;
+        playback.beginFrame(context);
+        playback.sessionStarted();
+        EXPECT_EQ(playback.assessment().goals().findGoal(7)->area, choice.area) << "run " << run;
+        for (std::int64_t ms = 0; ms <= lengthMs + 100; ms += 17) {
+            context.sessionMicroseconds = ms * 1000;
+            context.sessionClockZero = ms == 0;
+            playback.beginFrame(context);
+            playback.applyRecordedEvents(ms);
+            playback.updateScene(1.0f / 60.0f, true);
+            g.posted.clear();
+        }
+        EXPECT_TRUE(playback.assessment().goals().findGoal(7)->achieved) << "run " << run;
+        playback.endSession();
+        ASSERT_EQ(results.ended.size(), 2u + run);
+        EXPECT_EQ(results.ended.back().finalScore, results.ended.front().finalScore) << "run " << run;
+        EXPECT_EQ(results.ended.back().stars, results.ended.front().stars) << "run " << run;
+    }
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "content/GlobalConfig.h"
 #include "content/LessonDefinition.h"
 #include "content/ScopeDefinition.h"
+#include "interaction/ActionTable.h"
 #include "platform/LogCapture.h"
 
 namespace zemora {
@@ -147,6 +148,9 @@ void checkGoals(const GoalDefinition& goal, const LessonDefinition& lesson, Lint
         checkArea(lesson, report, file, what, child->area);
         if (!child->randomAreaSet.empty() && !lesson.randomAreaSets.count(child->randomAreaSet))
             report.add(file, what + " names the unknown area set \"" + child->randomAreaSet + "\"");
+        if (child->requiredAction == event::kUnknownAction)
+            report.add(file, what + " requires the unknown action \"" + child->requiredActionName +
+                                 "\", so it is never achieved");
         if (child->isQuestion() && child->answers.empty())
             report.add(file, what + " asks a question without answers");
         // A question is put when its goal's area is entered; with neither an area nor an action the goal is
@@ -165,7 +169,10 @@ void lintLesson(const fs::path& folder, LintReport& report)
     LessonDefinition lesson;
     {
         CapturedProblems problems(report, file);
-        if (!loadLessonDefinition(lesson, {folder.string(), installation.modelFolder}, {}))
+        const ActionNameTable actions;
+        ContentServices services;
+        services.actions = &actions;
+        if (!loadLessonDefinition(lesson, {folder.string(), installation.modelFolder}, services))
             return;
     }
     checkGoals(*lesson.goalRoot, lesson, report, file);

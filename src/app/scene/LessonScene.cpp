@@ -1,4 +1,5 @@
 #include "app/scene/LessonScene.h"
+#include "app/scene/MaterialBinding.h"
 
 #include "app/NamedNodes.h"
 #include "app/SceneLock.h"
@@ -477,9 +478,12 @@ void LessonScene::assignPassMaterials(bool inside, bool squishEditor, bool wiref
     mInside = key;
     for (const MeshBinding& binding : mMeshes) {
         const ModelDefinition& model = mLesson.scene.models[binding.placement].definition;
+        // The engine casts shadows per entity: it casts while any of its sub-meshes' materials does.
+        bool casts = binding.subMeshes.empty();
         for (const SubMeshBinding& sub : binding.subMeshes) {
             const std::string& name = viewMaterial(*sub.entry, inside);
             const MaterialDefinition* material = findMaterial(model, name);
+            casts = casts || !material || castsShadows(*material);
             if (!material)
                 continue;
             std::string materialName = modelMaterialName(model.name, name);
@@ -488,6 +492,7 @@ void LessonScene::assignPassMaterials(bool inside, bool squishEditor, bool wiref
                 materialName = viewVariantMaterial(materialName, suffix, *material);
             binding.entity->getSubEntity(sub.entry->index)->setMaterialName(materialName);
         }
+        binding.entity->setCastShadows(casts);
     }
 }
 

@@ -96,4 +96,12 @@ PropertyBinding bindMaterialProperty(const MaterialProperty& property)
     return binding;
 }
 
+bool castsShadows(const MaterialDefinition& material)
+{
+    for (const MaterialProperty& p : material.properties)
+        if (p.name == "ambient_occlusion" && p.type == MaterialPropertyType::Float && p.text.empty() && p.value == 0.0f)
+            return false;
+    return true;
+}
+
 } // namespace zemora

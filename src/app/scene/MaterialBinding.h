@@ -32,6 +32,10 @@ struct PropertyBinding {
 // The binding of a property by the material property table; names are compared exactly.
 PropertyBinding bindMaterialProperty(const MaterialProperty& property);
 
+// False when the material turns shadow casting off: an `ambient_occlusion` weight of 0 written as a plain float
+// (a mesh painted with its occlusion baked in would otherwise darken itself twice).
+bool castsShadows(const MaterialDefinition& material);
+
 // The switch constant that makes the shader sample the texture unit `unit`.
 std::string textureSwitchName(const std::string& unit);
 

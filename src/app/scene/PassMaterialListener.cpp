@@ -9,7 +9,8 @@ namespace zemora {
 
 void PassMaterialListener::preViewportUpdate(const Ogre::RenderTargetViewportEvent& event)
 {
-    mScene.assignPassMaterials(mWithdrawn || event.source->getTarget() == &mScopeTarget);
+    const bool scopeView = event.source->getTarget() == &mScopeTarget;
+    mScene.assignPassMaterials(scopeView || (mWithdrawnViewApplies && mWithdrawnViewApplies()));
 }
 
 } // namespace zemora

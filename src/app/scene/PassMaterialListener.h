@@ -1,8 +1,10 @@
 #pragma once
 // Before each view renders, gives the lesson's sub-entities the material of that view: the scope's view shows
-// the inside materials, the main (orbit) view the external ones, unless the lesson asks for the withdrawn view,
-// which shows the inside materials everywhere.
+// the inside materials, the main (orbit) view the external ones, except while the withdrawn view applies (the
+// scope is out and the lesson starts withdrawn), which shows the inside materials everywhere.
 #include <OgreRenderTargetListener.h>
+
+#include <functional>
 
 namespace Ogre {
 class RenderTarget;
@@ -14,10 +16,11 @@ class LessonScene;
 
 class PassMaterialListener : public Ogre::RenderTargetListener {
 public:
-    PassMaterialListener(LessonScene& scene, const Ogre::RenderTarget& scopeTarget, bool withdrawn)
+    PassMaterialListener(LessonScene& scene, const Ogre::RenderTarget& scopeTarget,
+                         std::function<bool()> withdrawnViewApplies)
         : mScene(scene)
         , mScopeTarget(scopeTarget)
-        , mWithdrawn(withdrawn)
+        , mWithdrawnViewApplies(std::move(withdrawnViewApplies))
     {
     }
 
@@ -26,7 +29,7 @@ public:
 private:
     LessonScene& mScene;
     const Ogre::RenderTarget& mScopeTarget;
-    bool mWithdrawn;
+    std::function<bool()> mWithdrawnViewApplies;
 };
 
 } // namespace zemora

@@ -236,6 +236,12 @@ void LessonSession::updateAssessment()
         const TubeReadings readings = mScope->readings();
         scope.tipPressure = readings.tipPressure;
         scope.tipImpactAngle = readings.tipImpactAngle;
+        // Live, the motion the tube made; in playback the recorded frame's, which was the tube's when captured.
+        if (!mContext.playback) {
+            scope.insertion = readings.insertion;
+            scope.rotation = readings.rotation;
+            scope.bend = readings.bend;
+        }
     }
     // The goals wait while the question's results are shown; the session may not end under them.
     goals.choiceResultsVisible = mSetup.gui && mSetup.gui->isVisible("Root/Dialogs/MMChoiceResults");
@@ -357,9 +363,12 @@ void LessonSession::sessionStarted()
     mAssessment.start();
     const SessionRecordingSetup& r = mSetup.recording;
     auto recording = std::make_unique<SessionRecording>(liveSessionInfo(
-        r.userName, r.lessonKind, r.coursePath, r.lessonPath, r.lessonId, false, std::time(nullptr)));
-    for (const auto& [goalId, area] : mAssessment.goals().areaChoices())
-        recording->setAreaChoice(goalId, AreaChoice{area, {}});
+        r.userName, r.lessonKind, r.coursePath, r.lessonPath, r.lessonId, r.goalsDisabled, std::time(nullptr)));
+    GoalTracker& goals = mAssessment.goals();
+    for (const auto& [goalId, area] : goals.areaChoices()) {
+        const GoalDefinition* goal = goals.findGoal(goalId);
+        recording->setAreaChoice(goalId, AreaChoice{area, goal ? goal->colour : Colour{}});
+    }
     // The serializer lets go of the previous recording before it is deleted.
     mSerializer->setRecording(recording.get());
     mRecording = std::move(recording);
@@ -368,16 +377,20 @@ void LessonSession::sessionStarted()
 void LessonSession::startPlayback()
 {
     auto recording = std::make_unique<SessionRecording>();
-    mAssessment.setPlayback(true, currentRecordingVersion());
-    mAssessment.start();
-    // Read after the start, which clears the metrics: the played-back metrics are the recorded ones.
+    // The played-back metrics are the recorded ones, read into the session's fresh set.
+    mAssessment.metrics().createSessionMetrics();
     const RecordingReadResult read = loadRecordingFile(mPlaybackPath, *recording, mAssessment.metrics());
     if (!read.ok)
         logFormat("Error: recording \"%s\" cannot be played back: %s", mPlaybackPath.c_str(), read.message.c_str());
     else if (read.damaged)
         logFormat("Warning: recording \"%s\" is damaged after byte %zu; playing what precedes it",
                   mPlaybackPath.c_str(), read.damageOffset);
-    mAssessment.setPlayback(true, recording->info().version);
+    // Goals and score follow the recording: its random-area choices and the rules of its version.
+    mAssessment.setPlayback(true, read.ok ? recording->info().version : currentRecordingVersion());
+    std::map<int, std::string> recordedAreas;
+    for (const auto& [goalId, choice] : recording->areaChoices())
+        recordedAreas[goalId] = choice.area;
+    mAssessment.startPlayback(recordedAreas);
     mPlaybackCursor = PlaybackCursor();
     mSerializer->setPlayback(true);
     mSerializer->setRecording(nullptr);

@@ -61,6 +61,8 @@ struct SessionRecordingSetup {
     std::string coursePath;
     std::string lessonPath;
     std::string lessonId;
+    // The lesson was started with its goals disabled.
+    bool goalsDisabled = false;
     // The user's sessions folder; empty: the recording is kept in memory only.
     std::string sessionsFolder;
     // Where finished live sessions are stored; null: not stored.
