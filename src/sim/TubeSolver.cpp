@@ -225,25 +225,16 @@ bool TubeState::lineSearch(const std::vector<Vec3d>& from, double fromLength, st
         w = std::min(fromLength + t * (toLength - fromLength), maxLength);
         limitDisplacement(candidate);
     };
-    // A candidate is first judged by its segments through the wall, then by its energy: the penalties keep the
-    // points off the walls, and this keeps the segments between them from being pushed through a fold or an
-    // edge. An accepted chain never has more such segments than the one it replaces.
-    struct Score {
-        int through;
-        double energy;
-        bool operator<(const Score& o) const { return through != o.through ? through < o.through : energy < o.energy; }
-    };
-    const int firstSegment = std::max(0, n - count - 1);
     auto energyAt = [&](double t, double& w) {
         build(t, w);
-        return Score{segmentsThroughTheWall(candidate, w, firstSegment), plainEnergy(candidate, w, count)};
+        return plainEnergy(candidate, w, count);
     };
 
     double w = fromLength;
-    Score best = energyAt(0.0, w);
+    double best = energyAt(0.0, w);
     double bestT = 0.0, t = 1.0, delta = 1.0;
     for (int evaluations = 0; evaluations < 64; ++evaluations) {
-        const Score e = energyAt(t, w);
+        const double e = energyAt(t, w);
         double next;
         if (e < best) {
             best = e;

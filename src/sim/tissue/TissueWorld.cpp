@@ -51,12 +51,6 @@ void TissueWorld::query(int entity, const Vec3d& point, double radius, std::vect
         mCaches[entity]->query(point, radius, true, true, false, true, out);
 }
 
-void TissueWorld::queryTriangles(int entity, const Vec3d& point, double radius, std::vector<CollisionHit>& out) const
-{
-    if (entity >= 0 && entity < entityCount())
-        mCaches[entity]->query(point, radius, false, true, false, true, out);
-}
-
 CollisionTriangle TissueWorld::getTriangle(int entity, int triangle) const
 {
     return entity >= 0 && entity < entityCount() ? mCaches[entity]->getTriangle(triangle) : CollisionTriangle{};
