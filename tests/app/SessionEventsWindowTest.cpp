@@ -220,7 +220,11 @@ TEST_F(SessionEventsWindow, LensFogVeilsTheScopePictureAndAFluidContactShows)
     ASSERT_TRUE(foggedRead);
     EXPECT_GT(fogged.mean, clear.mean + 40.0) << "a milky veil lies over the picture";
     EXPECT_GT(clear.redness, 20.0) << "the clear picture shows the pink airway";
-    EXPECT_LT(fogged.redness, clear.redness * 0.5) << "the fogged one a pale grey";
+    // Pale: the colour left relative to the brightness. The haze itself is faintly warm, so over a dim picture
+    // (the scope's wide field of view takes in dark lumens) its own tint would keep the absolute redness up.
+    EXPECT_LT(fogged.redness / fogged.mean, 0.5 * clear.redness / clear.mean)
+        << "the fogged one a pale grey: redness " << fogged.redness << " at mean " << fogged.mean << ", clear "
+        << clear.redness << " at " << clear.mean;
     EXPECT_EQ(fluidText.rfind("Fluid Collision: angle=", 0), 0u) << fluidText;
 }
 
