@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
+#include <thread>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -35,8 +37,12 @@ TEST(ClipboardWindow, TextOutsideLatin1GoesThroughTheX11Clipboard)
 
     copier->setText(kText);
     EXPECT_EQ(copier->text(), kText);
-    EXPECT_EQ(paster->text(), kText) << "a second client reads the owner's text";
+    // The clipboard thread claims the selection on its own connection: another client sees the new owner once the
+    // server has granted it.
+    for (int i = 0; i < 200 && !copier->ownsSelection(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_TRUE(copier->ownsSelection());
+    EXPECT_EQ(paster->text(), kText) << "a second client reads the owner's text";
     EXPECT_EQ(run("xclip -selection clipboard -o -target UTF8_STRING"), kText);
     EXPECT_NE(run("xclip -selection clipboard -o -target TARGETS").find("UTF8_STRING"), std::string::npos);
 
