@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "../platform/TempFolder.h"
 
@@ -396,6 +398,10 @@ TEST_F(SoundDeviceTest, ShutdownWhilePlayingJoinsTheMixerThread)
     EXPECT_TRUE(out->started());
     EXPECT_EQ(threadsNamed("TinySoundMixer"), 1);
     device.reset(); // joins the mixer thread while the tone still plays
+    // A joined thread can stay listed for a moment: the kernel wakes the joiner before it reaps the task.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (threadsNamed("TinySoundMixer") != 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_EQ(threadsNamed("TinySoundMixer"), 0);
 }
 
