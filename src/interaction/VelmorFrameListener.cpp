@@ -12,7 +12,7 @@
 #include "interaction/InputDevices.h"
 #include "interaction/LessonState.h"
 #include "interaction/SessionHooks.h"
-#include "interaction/SessionWindowPaths.h"
+#include "ui/WindowPaths.h"
 #include "interaction/Snapshot.h"
 #include "interaction/ViewToggles.h"
 #include "interaction/Volume.h"
@@ -75,8 +75,8 @@ VelmorFrameListener::VelmorFrameListener(Ogre::RenderWindow* window, Ogre::Scene
     mFlyCameraNode->setPosition(0, 0, 1000);
     createCameraRig();
 
-    subscribeToggle(window::kLabelsCheck, event::kLabels);
-    subscribeToggle(window::kMapCheck, event::kMap);
+    subscribeToggle(paths::kLabelsCheck, event::kLabels);
+    subscribeToggle(paths::kMapCheck, event::kMap);
 }
 
 VelmorFrameListener::~VelmorFrameListener()
@@ -114,7 +114,7 @@ bool VelmorFrameListener::frameStarted(const Ogre::FrameEvent& frame)
     CeguiWindows::injectTimePulse(dt);
     mSessionClock.update();
 
-    if (mEndAfterChoiceResults && !mGui.isVisible(window::kChoiceResults)) {
+    if (mEndAfterChoiceResults && !mGui.isVisible(paths::kChoiceResults)) {
         mSessionClock.pause();
         if (!mLesson.isPlayback())
             endSession();
@@ -154,12 +154,12 @@ bool VelmorFrameListener::frameStarted(const Ogre::FrameEvent& frame)
 
     updateMouseCapture();
     if (mPlaybackNoticePending.exchange(false)) {
-        mGui.setText(window::kEngagedText, "Currently in Session Playback,\nPlease remove bronchoscope...");
+        mGui.setText(paths::kEngagedText, "Currently in Session Playback,\nPlease remove bronchoscope...");
         mEngagedTextAlpha = 1.0f;
-        mGui.setAlpha(window::kEngagedText, mEngagedTextAlpha);
+        mGui.setAlpha(paths::kEngagedText, mEngagedTextAlpha);
     } else if (mEngagedTextAlpha > 0) {
         mEngagedTextAlpha = std::max(0.0f, mEngagedTextAlpha - 0.5555556f * dt);
-        mGui.setAlpha(window::kEngagedText, mEngagedTextAlpha);
+        mGui.setAlpha(paths::kEngagedText, mEngagedTextAlpha);
     }
     hooks.developerToolsStep(dt);
 
@@ -197,8 +197,8 @@ bool VelmorFrameListener::frameEnded(const Ogre::FrameEvent& frame)
     const std::string text =
         mFrameTiming.text(mLesson.hooks().physicsStepMs(), mLesson.hooks().deformStepMs());
     if (!text.empty())
-        mGui.setText("Root/FullOSD/FPSText", text);
-    mGui.setText("Root/FullOSD/DebugText", mLesson.hooks().developerText());
+        mGui.setText(paths::kFpsText, text);
+    mGui.setText(paths::kDebugText, mLesson.hooks().developerText());
     return true;
 }
 
@@ -210,7 +210,7 @@ void VelmorFrameListener::updateFooterVersion()
     if (text == mFooterText)
         return;
     mFooterText = text;
-    mGui.setText("Root/Menu3/BodyFooter/Version", text);
+    mGui.setText(paths::kVersionText, text);
 }
 
 bool VelmorFrameListener::isStopRequested() const
@@ -222,11 +222,11 @@ void VelmorFrameListener::startSession()
 {
     mLoader.finish();
     mGui.hideRootChildren();
-    for (const char* path : {"Root/Toolbar", "Root/TopBar", "Root/Main", "Root/CameraOSD", "Root/FullOSD",
-                             "Root/Dialogs"})
+    for (const char* path : {paths::kToolbar, paths::kTopBar, paths::kMain, paths::kCameraOsd, paths::kFullOsd,
+                             paths::kDialogs})
         mGui.setVisible(path, true);
-    mGui.setAlwaysOnTop("Root/Main/PullTab", true);
-    mGui.setText("Root/TopBar/TutorialName", mApp.lessonName());
+    mGui.setAlwaysOnTop(paths::kMainPullTab, true);
+    mGui.setText(paths::kTutorialName, mApp.lessonName());
     mLesson.setState(LessonState::kRunning);
     mLesson.hooks().beginFrame(frameContext());
     mLesson.hooks().sessionStarted();
@@ -268,11 +268,11 @@ void VelmorFrameListener::prepareSessionStart(bool)
     mScopeControl.resetScopeMotion(0.0f);
     beginCameraSession();
     mEngagedTextAlpha = 0;
-    mGui.setAlpha(window::kEngagedText, 0);
+    mGui.setAlpha(paths::kEngagedText, 0);
     if (const LessonDefinition* lesson = mLesson.lessonDefinition())
         applyLessonViewToggles(mGui, lesson->userOptions);
-    mGui.selectTab("Root/Main/Tabs", "Score");
-    mGui.setVisible(window::kOxygenButton, true);
+    mGui.selectTab(paths::kMainTabs, "Score");
+    mGui.setVisible(paths::kOxygenButton, true);
     postEvent(makeEvent(event::kWipeLens, kSourceSimulation, 1.0f));
     mControls.setPictureControls(42.0f);
     for (int code : {event::kFocus, event::kWhiteBalance, event::kBrightness})
@@ -314,12 +314,12 @@ void VelmorFrameListener::takeSnapshot(Ogre::RenderTarget* target)
     Ogre::PixelBox box(Ogre::Box(0, 0, width, height), Ogre::PF_BYTE_RGB, pixels.data());
     target->copyContentsToMemory(box, box);
     if (writeSnapshotFiles(pixels, width, height, folder + name, thumbs + name))
-        mGui.setText("Root/FullOSD/DebugText", "Saved: " + folder + name);
+        mGui.setText(paths::kDebugText, "Saved: " + folder + name);
 }
 
 std::string VelmorFrameListener::volumeIconPath() const
 {
-    return "Root/Toolbar/Icons/Volume";
+    return paths::kVolumeIcon;
 }
 
 void VelmorFrameListener::setVolume(int level)

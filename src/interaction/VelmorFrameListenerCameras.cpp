@@ -1,5 +1,6 @@
 // The frame listener's part of the cameras: it owns the camera rig and the scope lights of its scene, hands them
 // the tip, the held keys and the lesson's settings, and routes the camera keys and mouse to them.
+#include "ui/WindowPaths.h"
 #include "interaction/VelmorFrameListener.h"
 
 #include "content/LessonDefinition.h"
@@ -26,7 +27,6 @@
 namespace zemora {
 namespace {
 
-const char* const kScopeViewOverlay = "Root/ScopeViewOverlayFront";
 
 } // namespace
 
@@ -36,7 +36,7 @@ void VelmorFrameListener::createCameraRig()
     Ogre::Camera* scope = mApp.scopeCamera();
     if (!main || !scope)
         return;
-    mPointList = std::make_unique<CeguiPointList>(CeguiWindows::find(CeguiPointList::kPath),
+    mPointList = std::make_unique<CeguiPointList>(CeguiWindows::find(paths::kPoiCombo),
                                                   [this](int index) { selectPointOfInterest(index, true); });
     CameraHooks hooks;
     hooks.disengageMouse = [this] { setMouseEngaged(false); };
@@ -178,7 +178,7 @@ void VelmorFrameListener::updateScopeViewOverlay()
     // Asked for by the rig in the middle of a mode change too: the rig's mode is the current one.
     const bool scopeView =
         (mCameraRig->cameraMode() == kScopeCamera && !mCameraRig->withdrawnViewApplies(inserted)) || mWireframeView;
-    mGui.setVisible(kScopeViewOverlay, visible);
+    mGui.setVisible(paths::kScopeViewOverlay, visible);
     if (mScopeViewDisplay)
         mScopeViewDisplay->scopeViewOverlayChanged(visible, scopeView);
 }

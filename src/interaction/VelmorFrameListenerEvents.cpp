@@ -5,7 +5,7 @@
 #include "interaction/GuiWindows.h"
 #include "interaction/LessonState.h"
 #include "interaction/SessionHooks.h"
-#include "interaction/SessionWindowPaths.h"
+#include "ui/WindowPaths.h"
 #include "interaction/ViewToggles.h"
 
 #include <OgreRenderWindow.h>
@@ -37,7 +37,7 @@ void VelmorFrameListener::Receiver::guiEvent(QueuedEvent& e)
 {
     GuiWindows& gui = mListener.mGui;
     switch (e.code) {
-    case event::kOxygen: gui.setVisible(window::kOxygenButton, !mListener.mControls.oxygenOn()); break;
+    case event::kOxygen: gui.setVisible(paths::kOxygenButton, !mListener.mControls.oxygenOn()); break;
     case event::kLabels:
     case event::kMap:
         if (const bool* on = payloadOf<bool>(e))
@@ -45,7 +45,7 @@ void VelmorFrameListener::Receiver::guiEvent(QueuedEvent& e)
         break;
     case event::kScopeInverted:
         if (const bool* inverted = payloadOf<bool>(e))
-            gui.setProperty("Root/Toolbar/Icons/ScopeInverted", "HeldDown", *inverted ? "1" : "0");
+            gui.setProperty(paths::kScopeInvertedIcon, "HeldDown", *inverted ? "1" : "0");
         break;
     case event::kShowTab:
         if (const std::int16_t* tab = payloadOf<std::int16_t>(e)) {
@@ -53,13 +53,13 @@ void VelmorFrameListener::Receiver::guiEvent(QueuedEvent& e)
             mListener.mLesson.hooks().applyEvent(panelIn);
             static const char* const tabs[] = {"Score", "Controls", "Info"};
             if (*tab >= 1 && *tab <= 3)
-                gui.selectTab("Root/Main/Tabs", tabs[*tab - 1]);
+                gui.selectTab(paths::kMainTabs, tabs[*tab - 1]);
         }
         break;
     case event::kChoiceResultsOk:
-        gui.setVisible(window::kFadeBackground, false);
-        gui.moveToBack(window::kFadeBackground);
-        gui.setVisible(window::kChoiceResults, false);
+        gui.setVisible(paths::kFadeBackground, false);
+        gui.moveToBack(paths::kFadeBackground);
+        gui.setVisible(paths::kChoiceResults, false);
         break;
     default: break;
     }
@@ -135,10 +135,10 @@ void VelmorFrameListener::setView(int tab)
     if (view < 0)
         return;
     // The reference book is a view of its own over the picture; the scope and orbit views are camera modes.
-    mGui.setVisible(window::kReferenceBook, view == 4);
+    mGui.setVisible(paths::kReferenceBook, view == 4);
     if (view == 4) {
-        mGui.moveToFront(window::kReferenceBook);
-        mGui.setSelectedMuted(window::kReferenceTab, true);
+        mGui.moveToFront(paths::kReferenceBook);
+        mGui.setSelectedMuted(paths::kReferenceTab, true);
     } else if (view == 0 || view == 1) {
         setCameraMode(view);
     }

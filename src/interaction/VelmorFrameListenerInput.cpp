@@ -13,7 +13,7 @@
 #include "interaction/InputDevices.h"
 #include "interaction/LessonState.h"
 #include "interaction/SessionHooks.h"
-#include "interaction/SessionWindowPaths.h"
+#include "ui/WindowPaths.h"
 #include "interaction/X11Pointer.h"
 #include "interaction/camera/CameraRig.h"
 #include "interaction/control/ButtonRules.h"
@@ -131,11 +131,11 @@ void VelmorFrameListener::updateHardwareMessages()
     if (const HandsetStatus* status = handsetStatus(); status && status->connected.load())
         mHost->handsetFound();
     const HardwareMessageChanges changes =
-        hardwareMessageChanges(handsetFlags(), mGui.isVisible(kUnpluggedMessage));
-    applyMessage(mGui, kNotCalibratedMessage, changes.notCalibrated);
-    applyMessage(mGui, kUnpluggedMessage, changes.unplugged);
-    applyMessage(mGui, kRemoveScopeMessage, changes.removeScope);
-    applyMessage(mGui, kPermissionMessage, changes.permission);
+        hardwareMessageChanges(handsetFlags(), mGui.isVisible(paths::kUnpluggedMessage));
+    applyMessage(mGui, paths::kNotCalibratedMessage, changes.notCalibrated);
+    applyMessage(mGui, paths::kUnpluggedMessage, changes.unplugged);
+    applyMessage(mGui, paths::kRemoveScopeMessage, changes.removeScope);
+    applyMessage(mGui, paths::kPermissionMessage, changes.permission);
 }
 
 const GlobalConfig& VelmorFrameListener::inputConfig() const
@@ -223,7 +223,7 @@ void VelmorFrameListener::setMouseEngaged(bool engaged)
     if (engaged == mMouse.engaged())
         return;
     if (scopeMode && playback) {
-        mGui.setText(window::kEngagedText, "currently in playback mode...");
+        mGui.setText(paths::kEngagedText, "currently in playback mode...");
         mEngagedTextAlpha = 1.0f;
         if (engaged)
             return;
@@ -239,7 +239,7 @@ void VelmorFrameListener::setMouseEngaged(bool engaged)
     if (mPointer)
         mPointer->setCursorHidden(engaged);
     if (scopeMode) {
-        mGui.setText(window::kEngagedText, engaged ? "Mouse Engaged." : "Mouse Disengaged.");
+        mGui.setText(paths::kEngagedText, engaged ? "Mouse Engaged." : "Mouse Disengaged.");
         mEngagedTextAlpha = 1.0f;
     }
 }
@@ -322,10 +322,10 @@ void VelmorFrameListener::applyInserted(bool inserted, bool fromHandset)
     if (!playback && inserted)
         mSessionClock.resume();
     const bool out = !mScopeControl.scopeInserted();
-    mGui.setEnabled("Root/Toolbar/Icons/Entry",
+    mGui.setEnabled(paths::kEntryIcon,
                     !playback && out && mLesson.hooks().allowedEntryPointCount() >= 2);
-    mGui.setEnabled("Root/Toolbar/Icons/ScopeInverted", !playback && out);
-    mGui.setEnabled("Root/Toolbar/Icons/DeepBreath", !playback);
+    mGui.setEnabled(paths::kScopeInvertedIcon, !playback && out);
+    mGui.setEnabled(paths::kDeepBreathIcon, !playback);
 }
 
 void VelmorFrameListener::applyButtonDown(int button, int source)
@@ -335,8 +335,8 @@ void VelmorFrameListener::applyButtonDown(int button, int source)
     context.inputsPaused = mScopeControl.inputsPaused();
     context.playback = mLesson.isPlayback();
     context.questionOpen = mLesson.hooks().isQuestionOpen();
-    context.choiceResultsVisible = mGui.isVisible(window::kChoiceResults);
-    context.sessionResultsVisible = mGui.isVisible("Root/Dialogs/SessionResults");
+    context.choiceResultsVisible = mGui.isVisible(paths::kChoiceResults);
+    context.sessionResultsVisible = mGui.isVisible(paths::kSessionResults);
     switch (buttonDownAction(button, context)) {
     case ButtonDownAction::Nothing: break;
     case ButtonDownAction::StartQuestionSelection:
@@ -492,7 +492,7 @@ void VelmorFrameListener::keyCommandPressed(int code)
     context.sessionRunning = mLesson.state() == LessonState::kRunning;
     context.scopeControlAllowed = isScopeControlAllowed();
     context.orbitMode = mCameraMode == 1;
-    context.popOverVisible = mGui.isVisible("Root/Menu3/BodyPopOver");
+    context.popOverVisible = mGui.isVisible(paths::kPopOverBody);
     context.panelShown = mLesson.hooks().isPanelShown();
     context.oxygenOn = state.oxygenOn;
     context.suctionOn = state.suctionOn;

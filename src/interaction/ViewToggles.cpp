@@ -1,12 +1,12 @@
 #include "interaction/ViewToggles.h"
 
 #include "content/LessonDefinition.h"
-#include "interaction/SessionWindowPaths.h"
+#include "ui/WindowPaths.h"
 
 namespace zemora {
 
-const ViewToggle kLabelsToggle{window::kLabelsCheck, window::kLabelsOverlay};
-const ViewToggle kMapToggle{window::kMapCheck, window::kMap};
+const ViewToggle kLabelsToggle{paths::kLabelsCheck, paths::kLabelsOverlay};
+const ViewToggle kMapToggle{paths::kMapCheck, paths::kMap};
 
 void showViewToggle(GuiWindows& gui, const ViewToggle& toggle, bool on)
 {

@@ -2,6 +2,7 @@
 // the program starts in mouse-and-keyboard mode and shows no handset message, and a real click (xdotool) on a
 // button of the start menu is not withheld as service-code entry. (That the button then receives it is the GUI
 // input's part: mouse events are not yet handed to the GUI.)
+#include "ui/WindowPaths.h"
 #include "app/VelmorApplication.h"
 #include "interaction/CeguiWindows.h"
 #include "interaction/VelmorFrameListener.h"
@@ -87,7 +88,7 @@ private:
             return true;
         });
         result.hardwareModeAtClick = mApp.isHardwareMode();
-        result.unpluggedShown = CeguiWindows::find(kUnpluggedMessage)->isVisible();
+        result.unpluggedShown = CeguiWindows::find(paths::kUnpluggedMessage)->isVisible();
         result.serviceCodeEntry = mApp.frameListener()->isServiceCodeEntry();
 
         Display* display = nullptr;

@@ -1,6 +1,7 @@
 // The rigs on a real scene graph (an engine root without a render system): which node carries the main camera
 // in each mode, point-of-interest selection and transitions on a controlled clock, frames the scope camera
 // must skip, and the scope light.
+#include "ui/WindowPaths.h"
 #include <gtest/gtest.h>
 
 #include <OGRE/OgreCamera.h>
@@ -124,8 +125,8 @@ TEST_F(Scene, ModesMoveTheMainCameraOntoTheirNodes)
     }
     // Scope mode starts on the tip.
     EXPECT_EQ(nodes.scopeCamera->getPosition(), Ogre::Vector3(1, 2, 3));
-    EXPECT_TRUE(gui.selected.count(CameraRig::kScopeTab));
-    EXPECT_TRUE(gui.selected.count(CameraRig::kOrbitTab));
+    EXPECT_TRUE(gui.selected.count(paths::kScopeTab));
+    EXPECT_TRUE(gui.selected.count(paths::kOrbitTab));
     EXPECT_EQ(mouseDisengaged, 4);
     EXPECT_EQ(overlayUpdates, 4);
     // The same mode again changes nothing.
@@ -177,8 +178,8 @@ TEST_F(Scene, PointSelectionSetsTheOrbitAndItsTarget)
         EXPECT_EQ(rig->orbit().distance, s.distance);
     }
     EXPECT_TRUE(log.contains("ERROR: missing <area> for POI named: 'Lost'."));
-    EXPECT_EQ(gui.texts[CameraRig::kPoiTitleText], "Tip");
-    EXPECT_TRUE(gui.visible[CameraRig::kPoiTitleText]);
+    EXPECT_EQ(gui.texts[paths::kPoiTitleText], "Tip");
+    EXPECT_TRUE(gui.visible[paths::kPoiTitleText]);
 }
 
 TEST_F(Scene, SelectingTheCurrentPointDoesNotRestartTheTransition)
@@ -281,7 +282,7 @@ TEST_F(Scene, FlyCameraToggleKeepsTheViewAndReturnsToTheRig)
     EXPECT_TRUE(rig->flyCameraOn());
     EXPECT_EQ(mainCamera->getParentSceneNode(), nodes.fly);
     EXPECT_TRUE(mainCamera->getDerivedPosition().positionEquals(before, 1e-3f));
-    EXPECT_EQ(gui.texts[CameraRig::kPoiTitleText], "Fly Camera");
+    EXPECT_EQ(gui.texts[paths::kPoiTitleText], "Fly Camera");
     CameraFrameInput input;
     input.dt = 0.1;
     input.flyKeys.z = -1;
@@ -290,7 +291,7 @@ TEST_F(Scene, FlyCameraToggleKeepsTheViewAndReturnsToTheRig)
     EXPECT_GT(nodes.fly->getPosition().distance(before), 0.8f - 1e-3f);
     rig->toggleFlyCamera();
     EXPECT_EQ(mainCamera->getParentSceneNode(), nodes.orbitCamera);
-    EXPECT_EQ(gui.texts[CameraRig::kPoiTitleText], "");
+    EXPECT_EQ(gui.texts[paths::kPoiTitleText], "");
 }
 
 TEST_F(Scene, FlyCameraFollowsTheMouseInItsOwnAxes)

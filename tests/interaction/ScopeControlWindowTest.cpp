@@ -2,6 +2,7 @@
 // listener through OIS. With no handset the program starts in hardware mode and takes keys only as the service
 // code; after it, the captured mouse drives the scope and the integrated insertion matches the injected motion,
 // the warps back to the pin not cancelling it. Keys advance, twist and bend; after a focus loss no key is held.
+#include "ui/WindowPaths.h"
 #include "content/ScopeDefinition.h"
 #include "device/HandsetStatus.h"
 #include "device/SimulatedHandset.h"
@@ -156,14 +157,14 @@ TEST_F(ScopeControlWindow, ServiceCodeThenMouseAndKeysDriveTheScope)
     xdotool("keyup w");
     frames(3);
     EXPECT_EQ(listener->scopeControl().insertDepth(), 0.0f);
-    EXPECT_FALSE(gui.isVisible(kNotCalibratedMessage)) << "shown only for a connected handset";
+    EXPECT_FALSE(gui.isVisible(paths::kNotCalibratedMessage)) << "shown only for a connected handset";
 
     // The W typed above went into the entry: Enter clears it, then the code.
     xdotool("key Return k b m o d e Return");
     ASSERT_TRUE(framesUntil([&] { return !listener->isHardwareMode(); })) << "service code not taken";
     EXPECT_FALSE(listener->isServiceCodeEntry());
     frames(1);
-    EXPECT_FALSE(gui.isVisible(kUnpluggedMessage)) << "no handset message in mouse and keyboard mode";
+    EXPECT_FALSE(gui.isVisible(paths::kUnpluggedMessage)) << "no handset message in mouse and keyboard mode";
 
     // A click in the scope view engages the mouse; upward motion pushes the scope in, sideways motion twists.
     xdotool("click 1");
@@ -299,8 +300,8 @@ TEST_F(HandsetInWindow, CalibratedHandsetDrivesTheScope)
     frames(1);
     EXPECT_TRUE(listener->isHardwareMode());
     EXPECT_FALSE(listener->isServiceCodeEntry());
-    EXPECT_FALSE(gui.isVisible(kNotCalibratedMessage));
-    EXPECT_FALSE(gui.isVisible(kUnpluggedMessage));
+    EXPECT_FALSE(gui.isVisible(paths::kNotCalibratedMessage));
+    EXPECT_FALSE(gui.isVisible(paths::kUnpluggedMessage));
 
     handset.insertTube(0);
     ASSERT_TRUE(framesUntil([&] { return listener->scopeControl().scopeInserted(); }, 1000));
@@ -323,7 +324,7 @@ TEST_F(UncalibratedHandsetInWindow, ShowsTheNotCalibratedMessage)
 {
     ASSERT_TRUE(framesUntil(
         [&] { return listener->handsetStatus() && listener->handsetStatus()->connected.load(); }, 3000));
-    ASSERT_TRUE(framesUntil([&] { return gui.isVisible(kNotCalibratedMessage); }, 10));
+    ASSERT_TRUE(framesUntil([&] { return gui.isVisible(paths::kNotCalibratedMessage); }, 10));
     EXPECT_TRUE(listener->isServiceCodeEntry()) << "an uncalibrated handset cannot drive the scope";
 }
 

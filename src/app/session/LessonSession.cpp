@@ -19,6 +19,7 @@
 #include "sim/tissue/DeformerThread.h"
 #include "sim/tissue/TissueWorld.h"
 #include "sim/physiology/FluidProbe.h"
+#include "ui/WindowPaths.h"
 
 #include <cmath>
 
@@ -139,7 +140,7 @@ void LessonSession::viewsRendered()
     const LidocaineOverlayState spray =
         mLidocaineOverlay.updateLidocaineOverlay(mContext.sessionMicroseconds, mPhysiology.lidocaineLastTime());
     GuiWindows* gui = mSetup.gui;
-    const char* const window = "Root/Lidocaine";
+    const char* const window = paths::kLidocaine;
     if (!gui || !gui->exists(window))
         return;
     gui->setVisible(window, spray.visible);
@@ -244,7 +245,7 @@ void LessonSession::updateAssessment()
         }
     }
     // The goals wait while the question's results are shown; the session may not end under them.
-    goals.choiceResultsVisible = mSetup.gui && mSetup.gui->isVisible("Root/Dialogs/MMChoiceResults");
+    goals.choiceResultsVisible = mSetup.gui && mSetup.gui->isVisible(paths::kChoiceResults);
     if (mSetup.tissue) {
         const TouchReading touch = mSetup.tissue->largestTouch();
         scope.largestTouchAngle = touch.angle;
@@ -344,7 +345,7 @@ void LessonSession::showFluidContact(const QueuedEvent& e)
 void LessonSession::setDeepBreathButton(bool down)
 {
     if (mSetup.gui)
-        mSetup.gui->setProperty("Root/Toolbar/Icons/DeepBreath", "HeldDown", down ? "1" : "0");
+        mSetup.gui->setProperty(paths::kDeepBreathIcon, "HeldDown", down ? "1" : "0");
 }
 
 void LessonSession::sessionStarted()

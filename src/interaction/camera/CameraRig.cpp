@@ -10,6 +10,7 @@
 #include "interaction/camera/PointsOfInterest.h"
 #include "platform/Log.h"
 #include "sim/render/DebugLines.h"
+#include "ui/WindowPaths.h"
 
 namespace zemora {
 
@@ -60,7 +61,7 @@ int CameraRig::setCameraMode(int mode, const ScopeTip& tip)
     }
     mCameraMode = mode;
     if (mGui && mode != kFlyCamera)
-        mGui->setSelectedMuted(mode == kScopeCamera ? kScopeTab : kOrbitTab, true);
+        mGui->setSelectedMuted(mode == kScopeCamera ? paths::kScopeTab : paths::kOrbitTab, true);
     if (mHooks.disengageMouse)
         mHooks.disengageMouse();
 
@@ -78,7 +79,7 @@ int CameraRig::setCameraMode(int mode, const ScopeTip& tip)
     if (mode == kOrbitCamera && point)
         setPoiTitle(point->name, true);
     else if (mGui)
-        mGui->setVisible(kPoiTitleText, false);
+        mGui->setVisible(paths::kPoiTitleText, false);
     return mode;
 }
 
@@ -289,10 +290,10 @@ bool CameraRig::scopeViewOverlayVisible(bool scopeHasImageOverlay, bool inserted
 
 void CameraRig::setPoiTitle(const std::string& text, bool visible)
 {
-    if (!mGui || !mGui->exists(kPoiTitleText))
+    if (!mGui || !mGui->exists(paths::kPoiTitleText))
         return;
-    mGui->setText(kPoiTitleText, text);
-    mGui->setVisible(kPoiTitleText, visible);
+    mGui->setText(paths::kPoiTitleText, text);
+    mGui->setVisible(paths::kPoiTitleText, visible);
 }
 
 const PointOfInterest* CameraRig::currentPointOfInterest() const

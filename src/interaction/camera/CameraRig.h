@@ -57,9 +57,6 @@ struct CameraHooks {
 
 class CameraRig {
 public:
-    static constexpr const char* kPoiTitleText = "Root/FullOSD/POITitleText";
-    static constexpr const char* kScopeTab = "Root/TopBar/FakeTabScope";
-    static constexpr const char* kOrbitTab = "Root/TopBar/FakeTabOrbit";
     static constexpr double kTargetFollow = 0.8;
     static constexpr double kTipFollow = 0.19999999;
     // Length of the axis lines drawn on the orbit and scope rigs while the fly camera is on.

@@ -16,7 +16,6 @@ namespace zemora {
 
 class CeguiPointList : public PointList {
 public:
-    static constexpr const char* kPath = "Root/Main/Tabs/Controls/View/Main/POICombo";
     static constexpr const char* kSelectionBrush = "TaharezLook/MultiListSelectionBrush";
     using Chosen = std::function<void(int index)>;
 

@@ -24,11 +24,6 @@ struct HardwareMessageChanges {
     MessageChange permission = MessageChange::Keep;
 };
 
-constexpr const char* kNotCalibratedMessage = "Root/HardwareNotCalibratedMessage";
-constexpr const char* kUnpluggedMessage = "Root/HardwareUnpluggedMessage";
-constexpr const char* kRemoveScopeMessage = "Root/RemoveBronchoscopeMessage";
-constexpr const char* kPermissionMessage = "Root/HardwarePermissionMessage";
-
 HardwareMessageChanges hardwareMessageChanges(const HandsetFlags& flags, bool unpluggedVisible);
 
 // While hardware mode is on and the handset is not calibrated (also while none is connected) the keyboard types
@@ -39,3 +34,4 @@ inline bool isServiceCodeEntry(const HandsetFlags& flags)
 }
 
 } // namespace zemora
+

@@ -6,7 +6,7 @@
 #include "ui/WindowTranslation.h"
 #include "ui/localization/Translate.h"
 #include "ui/menus/CatalogueNames.h"
-#include "ui/menus/MenuWindows.h"
+#include "ui/WindowPaths.h"
 
 #include <CEGUI/CEGUI.h>
 
@@ -74,8 +74,8 @@ void CeguiCourseGrid::build(int lessonKind, const std::string& coursePath, int u
         heading += ":  " + translate(catalogueDisplayName(coursePath));
         description = readDefinitionDescription(coursePath + "/set.dat");
     }
-    setTextExempt(getWindow(menu::kCoursesTitle), heading);
-    setTextTranslated(getWindow(menu::kCoursesDescription), description);
+    setTextExempt(getWindow(paths::kCoursesTitle), heading);
+    setTextTranslated(getWindow(paths::kCoursesDescription), description);
 
     const std::vector<CatalogueEntry> items =
         coursePath.empty() ? listCourses(catalogueRoot(lessonKind)) : listLessons(coursePath);
@@ -84,8 +84,8 @@ void CeguiCourseGrid::build(int lessonKind, const std::string& coursePath, int u
         c->disconnect();
     mConnections.clear();
     mTiles.clear();
-    CEGUI::Window* choose = getWindow(menu::kChoose);
-    CEGUI::Window* pane = getWindow(menu::kPane);
+    CEGUI::Window* choose = getWindow(paths::kChoose);
+    CEGUI::Window* pane = getWindow(paths::kPane);
     if (!choose || !pane)
         return;
     clearContainer(pane);
@@ -95,13 +95,13 @@ void CeguiCourseGrid::build(int lessonKind, const std::string& coursePath, int u
     mPaging.reset(mLayout.pages, mLayout.pageWidth);
     pane->setSize(CEGUI::USize(px(float(mLayout.paneWidth)), px(view.d_height)));
     pane->setPosition(CEGUI::UVector2(px(0), px(0)));
-    if (CEGUI::Window* left = getWindow(menu::kLeftFade))
+    if (CEGUI::Window* left = getWindow(paths::kLeftFade))
         left->setWidth(px(float(mLayout.leftMargin - 32)));
-    if (CEGUI::Window* right = getWindow(menu::kRightFade)) {
+    if (CEGUI::Window* right = getWindow(paths::kRightFade)) {
         right->setWidth(px(float(mLayout.rightMargin - 32)));
         right->setXPosition(CEGUI::UDim(1.0f, float(32 - mLayout.rightMargin)));
     }
-    for (const char* fade : {menu::kLeftFade, menu::kRightFade})
+    for (const char* fade : {paths::kLeftFade, paths::kRightFade})
         if (CEGUI::Window* arrow = getWindow(std::string(fade) + "/Arrow"))
             arrow->setAlpha(0.5f);
     showFades();
@@ -186,9 +186,9 @@ void CeguiCourseGrid::page(int step)
 
 void CeguiCourseGrid::showFades()
 {
-    if (CEGUI::Window* left = getWindow(menu::kLeftFade))
+    if (CEGUI::Window* left = getWindow(paths::kLeftFade))
         left->setVisible(mPaging.leftVisible());
-    if (CEGUI::Window* right = getWindow(menu::kRightFade))
+    if (CEGUI::Window* right = getWindow(paths::kRightFade))
         right->setVisible(mPaging.rightVisible());
 }
 
@@ -203,7 +203,7 @@ void CeguiCourseGrid::animate(float frameSeconds)
     if (!mPaging.moving())
         return;
     const int x = mPaging.animate(frameSeconds);
-    if (CEGUI::Window* pane = getWindow(menu::kPane))
+    if (CEGUI::Window* pane = getWindow(paths::kPane))
         pane->setXPosition(px(float(x)));
     if (!mPaging.moving())
         showFades();

@@ -6,7 +6,7 @@
 #include "ui/document/DocumentTextures.h"
 #include "ui/menus/CatalogueNames.h"
 #include "ui/menus/CeguiMenuDialogs.h"
-#include "ui/menus/MenuWindows.h"
+#include "ui/WindowPaths.h"
 
 #include <CEGUI/CEGUI.h>
 
@@ -42,14 +42,14 @@ float placeImage(CEGUI::Window* image)
 
 void CeguiLessonPopOver::open(const std::string& lessonFolder, int lessonKind)
 {
-    CEGUI::Window* body = getWindow(menu::kPopOverBody);
+    CEGUI::Window* body = getWindow(paths::kPopOverBody);
     if (!body)
         return;
     mDialogs.showPopOver(body);
-    setTextTranslated(getWindow(menu::kPopOverTitle), catalogueDisplayName(lessonFolder));
+    setTextTranslated(getWindow(paths::kPopOverTitle), catalogueDisplayName(lessonFolder));
     showNotes(lessonFolder);
     showAttribution(lessonFolder);
-    if (auto* option = dynamic_cast<CEGUI::ToggleButton*>(getWindow(menu::kDisableGoals))) {
+    if (auto* option = dynamic_cast<CEGUI::ToggleButton*>(getWindow(paths::kDisableGoals))) {
         option->setSelected(false);
         option->setVisible(lessonKind == 0);
     }
@@ -57,26 +57,26 @@ void CeguiLessonPopOver::open(const std::string& lessonFolder, int lessonKind)
 
 void CeguiLessonPopOver::close()
 {
-    mDialogs.hidePopOver(getWindow(menu::kPopOverBody));
+    mDialogs.hidePopOver(getWindow(paths::kPopOverBody));
 }
 
 bool CeguiLessonPopOver::isOpen() const
 {
-    const CEGUI::Window* body = getWindow(menu::kPopOverBody);
+    const CEGUI::Window* body = getWindow(paths::kPopOverBody);
     return body && body->isVisible();
 }
 
 bool CeguiLessonPopOver::goalsDisabled() const
 {
-    const auto* option = dynamic_cast<const CEGUI::ToggleButton*>(getWindow(menu::kDisableGoals));
+    const auto* option = dynamic_cast<const CEGUI::ToggleButton*>(getWindow(paths::kDisableGoals));
     return option && option->isVisible() && option->isSelected();
 }
 
 void CeguiLessonPopOver::showNotes(const std::string& lessonFolder)
 {
     const std::filesystem::path folder(lessonFolder);
-    CEGUI::Window* imageA = getWindow(menu::kNotesImageA);
-    CEGUI::Window* imageB = getWindow(menu::kNotesImageB);
+    CEGUI::Window* imageA = getWindow(paths::kNotesImageA);
+    CEGUI::Window* imageB = getWindow(paths::kNotesImageB);
     if (!imageA || !imageB)
         return;
     startDocumentRenderer(mText);
@@ -85,10 +85,10 @@ void CeguiLessonPopOver::showNotes(const std::string& lessonFolder)
     std::error_code ec;
     const bool hasA = std::filesystem::is_regular_file(notesA, ec);
     const bool hasB = std::filesystem::is_regular_file(notesB, ec);
-    if (!hasA || !showDocument(imageA, notesA, "RocketImageNotesA", paneWidth(menu::kPaneA), kNotesMaxHeight,
+    if (!hasA || !showDocument(imageA, notesA, "RocketImageNotesA", paneWidth(paths::kPaneA), kNotesMaxHeight,
                                lessonFolder + "/", true))
         imageA->setProperty("Image", "");
-    if (!hasB || !showDocument(imageB, notesB, "RocketImageNotesB", paneWidth(menu::kPaneB), kNotesMaxHeight,
+    if (!hasB || !showDocument(imageB, notesB, "RocketImageNotesB", paneWidth(paths::kPaneB), kNotesMaxHeight,
                                lessonFolder + "/", true))
         imageB->setProperty("Image", "");
     stopDocumentRenderer();
@@ -96,8 +96,8 @@ void CeguiLessonPopOver::showNotes(const std::string& lessonFolder)
     placeImage(imageB);
 
     // Only the first notes: its pane moves to the middle of the pop-over.
-    CEGUI::Window* paneA = getWindow(menu::kPaneA);
-    CEGUI::Window* paneB = getWindow(menu::kPaneB);
+    CEGUI::Window* paneA = getWindow(paths::kPaneA);
+    CEGUI::Window* paneB = getWindow(paths::kPaneB);
     if (paneA && paneB) {
         const bool alone = hasA && !hasB;
         paneB->getParent()->setVisible(!alone);
@@ -107,8 +107,8 @@ void CeguiLessonPopOver::showNotes(const std::string& lessonFolder)
 
 void CeguiLessonPopOver::showAttribution(const std::string& lessonFolder)
 {
-    CEGUI::Window* attribution = getWindow(menu::kAttribution);
-    CEGUI::Window* imageB = getWindow(menu::kNotesImageB);
+    CEGUI::Window* attribution = getWindow(paths::kAttribution);
+    CEGUI::Window* imageB = getWindow(paths::kNotesImageB);
     if (!attribution || !imageB)
         return;
     const std::map<std::string, std::string> attributions = loadAttributions(lessonFolder);
@@ -116,7 +116,7 @@ void CeguiLessonPopOver::showAttribution(const std::string& lessonFolder)
     const std::string text = expert == attributions.end() ? std::string() : expert->second;
     setTextExempt(attribution, text);
     const TextSize size = measureText(attribution, nullptr, text);
-    const CEGUI::Window* pane = getWindow(menu::kPaneB);
+    const CEGUI::Window* pane = getWindow(paths::kPaneB);
     const float paneHeight = pane ? pane->getPixelSize().d_height : 0.0f;
     const float below = imageB->isVisible() ? imageB->getPixelSize().d_height + 7.0f : 0.0f;
     const float y = std::max(0.0f, std::min(below, paneHeight - float(size.height) - 7.0f));

@@ -4,7 +4,7 @@
 #include "ui/GuiShell.h"
 #include "ui/WindowTranslation.h"
 #include "ui/menus/MenuFlow.h"
-#include "ui/menus/MenuWindows.h"
+#include "ui/WindowPaths.h"
 
 #include <CEGUI/CEGUI.h>
 
@@ -40,7 +40,7 @@ CeguiMenuDialogs::CeguiMenuDialogs(std::function<int()> appMode) : mAppMode(std:
     // Each dialog's buttons are connected once: a connection dropped while its own click is being handled
     // would pull the slot from under the GUI library.
     for (const char* type : kDialogTypes) {
-        CEGUI::Window* buttons = childOrNull(getWindow(std::string(menu::kDialogs) + "/" + type), "BUTTONS");
+        CEGUI::Window* buttons = childOrNull(getWindow(std::string(paths::kDialogs) + "/" + type), "BUTTONS");
         for (size_t i = 0; buttons && i < buttons->getChildCount(); ++i)
             mDialogSubscriptions.push_back(buttons->getChildAtIdx(i)->subscribeEvent(
                 CEGUI::PushButton::EventClicked, CEGUI::Event::Subscriber(&CeguiMenuDialogs::buttonClicked, this)));
@@ -90,11 +90,11 @@ void CeguiMenuDialogs::showModal(CEGUI::Window* window, int expectedMode, bool d
     if (!window)
         return;
     if (dim)
-        if (CEGUI::Window* fade = getWindow(menu::kFadeBackground)) {
+        if (CEGUI::Window* fade = getWindow(paths::kFadeBackground)) {
             fade->setVisible(true);
             fade->moveToFront();
         }
-    if (CEGUI::Window* dialogs = getWindow(menu::kDialogs)) {
+    if (CEGUI::Window* dialogs = getWindow(paths::kDialogs)) {
         dialogs->setVisible(true);
         dialogs->moveToFront();
     }
@@ -107,7 +107,7 @@ void CeguiMenuDialogs::showModal(CEGUI::Window* window, int expectedMode, bool d
 
 void CeguiMenuDialogs::hideModal(CEGUI::Window* window, int expectedMode)
 {
-    if (CEGUI::Window* fade = getWindow(menu::kFadeBackground)) {
+    if (CEGUI::Window* fade = getWindow(paths::kFadeBackground)) {
         fade->setVisible(false);
         fade->moveToBack();
     }
@@ -122,7 +122,7 @@ void CeguiMenuDialogs::showDialog(const std::string& type, int dialogId, const s
                                   ButtonHandler onButton)
 {
     closeDialog();
-    CEGUI::Window* dialog = getWindow(std::string(menu::kDialogs) + "/" + type);
+    CEGUI::Window* dialog = getWindow(std::string(paths::kDialogs) + "/" + type);
     if (!dialog) {
         logFormat("Error: no dialog window of type \"%s\"; \"%s\" is not shown", type.c_str(), title.c_str());
         return;

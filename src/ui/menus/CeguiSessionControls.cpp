@@ -5,7 +5,7 @@
 #include "ui/document/DocumentTextures.h"
 #include "ui/menus/CeguiMenuDialogs.h"
 #include "ui/menus/MenuHost.h"
-#include "ui/menus/MenuWindows.h"
+#include "ui/WindowPaths.h"
 
 #include <CEGUI/CEGUI.h>
 
@@ -26,17 +26,17 @@ CeguiSessionControls::CeguiSessionControls(MenuHost& host, CeguiMenuDialogs& dia
                                                           return true;
                                                       }));
     };
-    connect(menu::kEndButton, [this] {
+    connect(paths::kEndButton, [this] {
         mHost.endSessionNow();
         endSession();
     });
-    connect(menu::kStartButton, [this] { mHost.leaveSession(true); });
-    connect(menu::kOpenMenu, [this] {
+    connect(paths::kStartButton, [this] { mHost.leaveSession(true); });
+    connect(paths::kOpenMenu, [this] {
         mHost.pauseSessionClock();
         mHost.leaveSession(false);
     });
-    connect(menu::kResultsClose, [this] {
-        mDialogs.hideModal(getWindow(menu::kSessionResults), 1);
+    connect(paths::kResultsClose, [this] {
+        mDialogs.hideModal(getWindow(paths::kSessionResults), 1);
         finishSession();
     });
 }
@@ -77,8 +77,8 @@ void CeguiSessionControls::showSessionResults()
 {
     if (!mResult)
         return;
-    CEGUI::Window* dialog = getWindow(menu::kSessionResults);
-    CEGUI::Window* image = getWindow(menu::kResultsImage);
+    CEGUI::Window* dialog = getWindow(paths::kSessionResults);
+    CEGUI::Window* image = getWindow(paths::kResultsImage);
     if (!dialog || !image)
         return;
     mHost.pauseSessionClock();
@@ -103,9 +103,9 @@ void CeguiSessionControls::finishSession()
 
 void CeguiSessionControls::updateSessionControls()
 {
-    if (CEGUI::Window* start = getWindow(menu::kStartButton))
+    if (CEGUI::Window* start = getWindow(paths::kStartButton))
         start->setVisible(mEnded);
-    if (CEGUI::Window* end = getWindow(menu::kEndButton))
+    if (CEGUI::Window* end = getWindow(paths::kEndButton))
         end->setVisible(!mEnded);
 }
 

@@ -5,7 +5,7 @@
 #include "ui/WindowTranslation.h"
 #include "ui/menus/MenuHost.h"
 #include "ui/menus/MenuTexts.h"
-#include "ui/menus/MenuWindows.h"
+#include "ui/WindowPaths.h"
 
 #include <CEGUI/CEGUI.h>
 
@@ -19,14 +19,14 @@ GUIGeneral::GUIGeneral(MenuHost& host, const LessonRecords& records, DocumentTex
       mSession(host, mDialogs, documentText)
 {
     const CEGUI::String& clicked = CEGUI::PushButton::EventClicked;
-    connect(menu::kHome, clicked, [this] { goHome(); });
-    connect(menu::kExit, clicked, [this] { mHost.requestQuit(); });
-    for (const char* back : {menu::kCoursesBack, menu::kPopOverClose, menu::kImagePopOverClose})
+    connect(paths::kHome, clicked, [this] { goHome(); });
+    connect(paths::kExit, clicked, [this] { mHost.requestQuit(); });
+    for (const char* back : {paths::kCoursesBack, paths::kPopOverClose, paths::kImagePopOverClose})
         connect(back, clicked, [this] { goBack(); });
-    connect(menu::kFreestyleStart, clicked, [this] { showCourses(0); });
-    connect(menu::kLabStart, clicked, [this] { enterLab(); });
-    connect(menu::kPopOverStart, clicked, [this] { startLesson(); });
-    for (const auto& [fade, step] : {std::pair<const char*, int>{menu::kLeftFade, -1}, {menu::kRightFade, 1}}) {
+    connect(paths::kFreestyleStart, clicked, [this] { showCourses(0); });
+    connect(paths::kLabStart, clicked, [this] { enterLab(); });
+    connect(paths::kPopOverStart, clicked, [this] { startLesson(); });
+    for (const auto& [fade, step] : {std::pair<const char*, int>{paths::kLeftFade, -1}, {paths::kRightFade, 1}}) {
         const std::string arrow = std::string(fade) + "/Arrow";
         connect(fade, CEGUI::Window::EventMouseClick, [this, step = step] { mGrid.page(step); });
         for (const CEGUI::String& event : {CEGUI::Window::EventMouseEntersArea, CEGUI::Window::EventMouseMove})
@@ -67,13 +67,13 @@ void GUIGeneral::startMenus()
     if (CEGUI::Window* root = findWindow("Root"))
         for (size_t i = 0; i < root->getChildCount(); ++i)
             root->getChildAtIdx(i)->setVisible(false);
-    if (CEGUI::Window* bar = getWindow(menu::kPlaybackBar))
+    if (CEGUI::Window* bar = getWindow(paths::kPlaybackBar))
         bar->setAlwaysOnTop(true);
-    for (const char* results : {menu::kSessionResults, menu::kChoiceResults})
+    for (const char* results : {paths::kSessionResults, paths::kChoiceResults})
         if (CEGUI::Window* w = getWindow(results))
             w->setVisible(false);
     // The menus' own windows; the session's read-outs keep what the frame wrote into them.
-    for (const char* path : {menu::kMenu, menu::kDialogs})
+    for (const char* path : {paths::kMenu, paths::kDialogs})
         translateAll(getWindow(path));
     buildCourseGrid();
     goHome();
@@ -83,22 +83,22 @@ void GUIGeneral::goHome()
 {
     mDialogs.closeDialog();
     mFlow.goHome();
-    CEGUI::Window* menuWindow = getWindow(menu::kMenu);
+    CEGUI::Window* menuWindow = getWindow(paths::kMenu);
     if (!menuWindow)
         return;
     menuWindow->setVisible(true);
     mDialogs.safeSetModalState(0, true, menuWindow);
     menuWindow->setAlwaysOnTop(true);
     menuWindow->moveToFront();
-    for (const char* hidden : {menu::kCourses, menu::kPopOverBody, menu::kImagePopOver})
+    for (const char* hidden : {paths::kCourses, paths::kPopOverBody, paths::kImagePopOver})
         if (CEGUI::Window* w = getWindow(hidden))
             w->setVisible(false);
-    if (CEGUI::Window* home = getWindow(menu::kBodyHome)) {
+    if (CEGUI::Window* home = getWindow(paths::kBodyHome)) {
         home->setVisible(true);
         home->moveToFront();
     }
     // The dialog layer stays above the menus.
-    if (CEGUI::Window* dialogs = getWindow(menu::kDialogs)) {
+    if (CEGUI::Window* dialogs = getWindow(paths::kDialogs)) {
         dialogs->setVisible(true);
         dialogs->moveToFront();
     }
@@ -108,13 +108,13 @@ void GUIGeneral::goBack()
 {
     switch (mFlow.goBack()) {
     case BackStep::CloseImage:
-        if (CEGUI::Window* image = getWindow(menu::kImagePopOver))
+        if (CEGUI::Window* image = getWindow(paths::kImagePopOver))
             mDialogs.hidePopOver(image);
         openLessonPopOver();
         break;
     case BackStep::ClosePopOver:
         mPopOver.close();
-        mDialogs.safeSetModalState(0, true, getWindow(menu::kMenu));
+        mDialogs.safeSetModalState(0, true, getWindow(paths::kMenu));
         break;
     case BackStep::CloseCourse: buildCourseGrid(); break;
     case BackStep::GoHome: goHome(); break;
@@ -125,9 +125,9 @@ void GUIGeneral::showCourses(int lessonKind)
 {
     if (!mFlow.enter(lessonKind, mHost.isGuestUser()))
         return;
-    if (CEGUI::Window* home = getWindow(menu::kBodyHome))
+    if (CEGUI::Window* home = getWindow(paths::kBodyHome))
         home->setVisible(false);
-    if (CEGUI::Window* courses = getWindow(menu::kCourses)) {
+    if (CEGUI::Window* courses = getWindow(paths::kCourses)) {
         courses->setVisible(true);
         courses->moveToFront();
     }
@@ -187,7 +187,7 @@ void GUIGeneral::startLesson()
 {
     mHost.setLesson(mFlow.lessonKind(), mFlow.coursePath(), mFlow.lessonPath());
     mHost.setGoalsDisabled(mPopOver.goalsDisabled());
-    const CEGUI::Window* sessionData = getWindow(menu::kSessionDataPopOver);
+    const CEGUI::Window* sessionData = getWindow(paths::kSessionDataPopOver);
     mHost.setFromSessionData(sessionData && sessionData->isVisible());
     mHost.requestLessonLoad();
     logFormat("Info: lesson \"%s\" chosen in the menus", mFlow.lessonPath().c_str());

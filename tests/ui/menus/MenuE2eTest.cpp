@@ -7,7 +7,7 @@
 #include "records/UserDatabase.h"
 #include "ui/GuiShell.h"
 #include "ui/menus/GUIGeneral.h"
-#include "ui/menus/MenuWindows.h"
+#include "ui/WindowPaths.h"
 
 #include "../../app/StagedRun.h"
 
@@ -130,7 +130,7 @@ private:
 
 CEGUI::Window* firstTile()
 {
-    CEGUI::Window* pane = getWindow(menu::kPane);
+    CEGUI::Window* pane = getWindow(paths::kPane);
     for (size_t i = 0; pane && i < pane->getChildCount(); ++i)
         if (pane->getChildAtIdx(i)->getType() == "Velmor/pImageTextButton")
             return pane->getChildAtIdx(i);
@@ -139,7 +139,7 @@ CEGUI::Window* firstTile()
 
 std::string headingText()
 {
-    const CEGUI::Window* w = getWindow(menu::kCoursesTitle);
+    const CEGUI::Window* w = getWindow(paths::kCoursesTitle);
     return w ? std::string(w->getText().c_str()) : std::string();
 }
 
@@ -157,35 +157,35 @@ void runFreestyleLesson(Press press)
     };
     const auto menusShown = [&app] { return app.appMode() == 0 && app.menus() != nullptr; };
     std::vector<Step> steps = {
-        {"home", [&] { return menusShown() && visible(menu::kBodyHome); }, [&] { picture("menu_home.png"); }},
+        {"home", [&] { return menusShown() && visible(paths::kBodyHome); }, [&] { picture("menu_home.png"); }},
         // The guest cannot enter the lab: a login dialog over the unchanged home screen.
-        {"home: lab pressed", [] { return true; }, [&] { click.click(menu::kLabStart); }},
+        {"home: lab pressed", [] { return true; }, [&] { click.click(paths::kLabStart); }},
         {"login dialog",
          [&] {
              const CEGUI::Window* title = getWindow("Root/Dialogs/Ok/TITLE");
-             return visible("Root/Dialogs/Ok") && visible(menu::kBodyHome) && !visible(menu::kCourses) && title &&
+             return visible("Root/Dialogs/Ok") && visible(paths::kBodyHome) && !visible(paths::kCourses) && title &&
                     title->getText() == "Login Required";
          },
          [&] { click.click("Root/Dialogs/Ok/BUTTONS/OK"); }},
-        {"home again", [&] { return !visible("Root/Dialogs/Ok") && visible(menu::kBodyHome); },
-         [&] { click.click(menu::kFreestyleStart); }},
-        {"course grid", [&] { return visible(menu::kCourses) && firstTile() && headingText().find(':') == std::string::npos; }, [&] { picture("menu_courses.png"); }},
+        {"home again", [&] { return !visible("Root/Dialogs/Ok") && visible(paths::kBodyHome); },
+         [&] { click.click(paths::kFreestyleStart); }},
+        {"course grid", [&] { return visible(paths::kCourses) && firstTile() && headingText().find(':') == std::string::npos; }, [&] { picture("menu_courses.png"); }},
         {"course grid: pressed", [] { return true; }, [&] { click.clickWindow(firstTile()); }},
-        {"lesson grid", [&] { return visible(menu::kCourses) && firstTile() && headingText().find(':') != std::string::npos; }, [&] { picture("menu_lessons.png"); }},
+        {"lesson grid", [&] { return visible(paths::kCourses) && firstTile() && headingText().find(':') != std::string::npos; }, [&] { picture("menu_lessons.png"); }},
         {"lesson grid: pressed", [] { return true; }, [&] { click.clickWindow(firstTile()); }},
         {"lesson pop-over with notes",
          [&] {
-             const CEGUI::Window* notes = getWindow(menu::kNotesImageA);
-             return visible(menu::kPopOverBody) && notes && !notes->getProperty("Image").empty();
+             const CEGUI::Window* notes = getWindow(paths::kNotesImageA);
+             return visible(paths::kPopOverBody) && notes && !notes->getProperty("Image").empty();
          }, [&] { picture("menu_popover.png"); }},
-        {"lesson pop-over with notes: pressed", [] { return true; }, [&] { click.click(menu::kPopOverStart); }},
-        {"session running", [&] { return app.appMode() == 1 && visible(menu::kEndButton); },
-         [&] { click.click(menu::kEndButton); }},
-        {"results shown", [&] { return visible(menu::kSessionResults); }, [&] { picture("menu_results.png"); }},
-        {"results shown: pressed", [] { return true; }, [&] { click.click(menu::kResultsClose); }},
-        {"session finished", [&] { return visible(menu::kStartButton) && !visible(menu::kSessionResults); },
-         [&] { click.click(menu::kOpenMenu); }},
-        {"menus back", [&] { return app.scenesDestroyed() >= 1 && menusShown() && visible(menu::kBodyHome); }, {}},
+        {"lesson pop-over with notes: pressed", [] { return true; }, [&] { click.click(paths::kPopOverStart); }},
+        {"session running", [&] { return app.appMode() == 1 && visible(paths::kEndButton); },
+         [&] { click.click(paths::kEndButton); }},
+        {"results shown", [&] { return visible(paths::kSessionResults); }, [&] { picture("menu_results.png"); }},
+        {"results shown: pressed", [] { return true; }, [&] { click.click(paths::kResultsClose); }},
+        {"session finished", [&] { return visible(paths::kStartButton) && !visible(paths::kSessionResults); },
+         [&] { click.click(paths::kOpenMenu); }},
+        {"menus back", [&] { return app.scenesDestroyed() >= 1 && menusShown() && visible(paths::kBodyHome); }, {}},
     };
     click.setSteps(std::move(steps));
     test::runWithListener(app, click);
