@@ -249,7 +249,8 @@ void CeguiSessionData::showSessionDataTable(const std::vector<SessionDataRow>& r
     scrollable->setVerticalScrollPosition(0.0f);
     scrollable->setHorizontalScrollPosition(0.0f);
     clearContainer(scrollable);
-    CEGUI::Window* pane = scrollable->getChild("__auto_container__");
+    // Children added to a scrollable pane go into its content pane.
+    CEGUI::Window* pane = scrollable;
 
     mTable = buildSessionDataTable(rows, perUser, withComponents, [](const std::string& t) { return translate(t); });
     const CEGUI::Font* font = CEGUI::FontManager::getSingleton().isDefined(kTableFont)
