@@ -128,6 +128,21 @@ TEST(UsersE2e, CreateAUserEnterTheLabThenArchiveTheUserFromTheAdministratorMenu)
              return !visible(paths::kNewUser) && app.userName() == kNewName && !app.isGuestUser() &&
                     textOf(paths::kUserSelect) == kNewName;
          },
+         [&] { x.clickWindow(dropButton); }},
+        // Back to the guest and to the new user again through the list: create-new, blank, guest, then Dana.
+        {"list open with the new user", [&] { return userSelect()->isDropDownListVisible(); },
+         [&] {
+             const auto [cx, cy] = listEntryCentre(2);
+             x.clickAt(cx, cy);
+         }},
+        {"the guest chosen", [&] { return app.isGuestUser() && textOf(paths::kUserSelect) == "Guest User"; },
+         [&] { x.clickWindow(dropButton); }},
+        {"list open again", [&] { return userSelect()->isDropDownListVisible(); },
+         [&] {
+             const auto [cx, cy] = listEntryCentre(3);
+             x.clickAt(cx, cy);
+         }},
+        {"the new user chosen again", [&] { return app.userName() == kNewName && textOf(paths::kUserSelect) == kNewName; },
          [&] { x.click(paths::kLabStart); }},
         {"in the lab as the new user",
          [&] { return visible(paths::kCourses) && textOf(paths::kCoursesTitle) == "ZEMORA Lab"; },
