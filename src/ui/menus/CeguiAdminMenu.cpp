@@ -130,6 +130,7 @@ void CeguiAdminMenu::showDeleteUsers()
         list->addChild(box);
         box->setPosition(CEGUI::UVector2(CEGUI::UDim(0, 25), CEGUI::UDim(0, float(i) * 25.0f + 10.0f)));
         box->setSize(CEGUI::USize(CEGUI::UDim(1, -30), CEGUI::UDim(0, 25)));
+        box->setTextParsingEnabled(false); // the name as typed, "[" included
         setTextExempt(box, names[i]);
     }
     swap(paths::kAdminMenu, paths::kDeleteUsersPopOver);

@@ -98,6 +98,8 @@ void CeguiUserSelector::populateUserList()
         auto* item = new VelmorListboxTextItem(entry.text, entry.itemId, !isUser);
         item->setUserData(reinterpret_cast<void*>(static_cast<intptr_t>(entry.userId)));
         item->setDisabled(!entry.selectable);
+        // A name is shown as typed: "[" in it starts no GUI markup.
+        item->setTextParsingEnabled(!isUser);
         if (brush)
             item->setSelectionBrushImage(kSelectionBrush);
         combo->addItem(item);
