@@ -115,7 +115,10 @@ void CeguiUserSelector::populateUserList()
     }
     combo->setItemSelectState(chosen, true);
     showInSelector(combo, chosen->originalText());
-    mHost.setUser(int(reinterpret_cast<intptr_t>(chosen->getUserData())), chosen->originalText());
+    // Setting the same user again would re-apply the language and re-translate every window for nothing.
+    const int id = int(reinterpret_cast<intptr_t>(chosen->getUserData()));
+    if (id != mHost.getUserId() || chosen->originalText() != current)
+        mHost.setUser(id, chosen->originalText());
 }
 
 void CeguiUserSelector::onUserSelected()
