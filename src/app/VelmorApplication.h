@@ -80,7 +80,7 @@ public:
     std::string getCourseName() const;
     std::string getLessonName() const;
     // Also applies the user's language once the GUI exists.
-    void setUser(int id, const std::string& name);
+    void setUser(int id, const std::string& name) override;
     // Null before the GUI exists.
     GuiServices* guiServices() const { return mGuiServices.get(); }
     const std::string& getUserName() const { return mUserName; }

@@ -39,9 +39,8 @@ bool writeAll(int fd, const std::string& contents)
     return true;
 }
 
-} // namespace
-
-bool replaceFileContents(const std::string& path, const std::string& contents)
+// `forcedMode` -1 keeps the permissions of the file being replaced.
+bool replaceWithMode(const std::string& path, const std::string& contents, int forcedMode)
 {
     std::string temporary = path + ".XXXXXX";
     const int fd = ::mkstemp(temporary.data());
@@ -50,9 +49,14 @@ bool replaceFileContents(const std::string& path, const std::string& contents)
                   path.c_str(), std::strerror(errno));
         return false;
     }
-    // Keep the permissions of the file being replaced; a new file gets the usual ones.
+    // Keep the permissions of the file being replaced; a new file gets the usual ones. The temporary file is
+    // the owner's alone until then, so a private file is never readable by others, not even for a moment.
     struct stat old {};
-    const mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
+    mode_t mode = 0644;
+    if (forcedMode >= 0)
+        mode = mode_t(forcedMode);
+    else if (::stat(path.c_str(), &old) == 0)
+        mode = old.st_mode & 07777;
     const char* failedStep = nullptr;
     int error = 0;
     auto check = [&](bool ok, const char* step) {
@@ -79,6 +83,18 @@ bool replaceFileContents(const std::string& path, const std::string& contents)
         ::close(folder);
     }
     return true;
+}
+
+} // namespace
+
+bool replaceFileContents(const std::string& path, const std::string& contents)
+{
+    return replaceWithMode(path, contents, -1);
+}
+
+bool replacePrivateFileContents(const std::string& path, const std::string& contents)
+{
+    return replaceWithMode(path, contents, 0600);
 }
 
 bool saveXmlFile(const TiXmlDocument& document, const std::string& path)

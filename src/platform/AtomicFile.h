@@ -12,6 +12,9 @@ namespace zemora {
 // True when `path` now holds exactly `contents`.
 bool replaceFileContents(const std::string& path, const std::string& contents);
 
+// The same for a file only its owner may read or write (mode 0600), whatever the old file's mode was.
+bool replacePrivateFileContents(const std::string& path, const std::string& contents);
+
 // The document as TinyXML would save it (four-space indent), written the same safe way.
 bool saveXmlFile(const TiXmlDocument& document, const std::string& path);
 

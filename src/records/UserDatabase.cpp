@@ -2,6 +2,7 @@
 
 #include "platform/DataFolders.h"
 #include "platform/Log.h"
+#include "records/UserNames.h"
 
 #include <sqlite3.h>
 
@@ -19,22 +20,6 @@ const char* const kBuildVersion = "2.1.2.220923";
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string trim(const std::string& text)
-{
-    const auto notSpace = [](unsigned char c) { return !std::isspace(c); };
-    const auto first = std::find_if(text.begin(), text.end(), notSpace);
-    const auto last = std::find_if(text.rbegin(), text.rend(), notSpace).base();
-    return first < last ? std::string(first, last) : std::string();
-}
-
-bool equalIgnoringCase(const std::string& a, const std::string& b)
-{
-    return a.size() == b.size()
-        && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-               return std::tolower(x) == std::tolower(y);
-           });
-}
 
 std::string columnText(sqlite3_stmt* statement, int column)
 {
@@ -315,13 +300,13 @@ void UserDatabase::loadUsers()
 
 int UserDatabase::addUser(const std::string& rawName)
 {
-    const std::string name = trim(rawName);
+    const std::string name = trimUserName(rawName);
     if (name.empty()) {
         logMessage("User not added: the name is empty.");
         return 0;
     }
     for (const UserEntry& user : gUsers) {
-        if (equalIgnoringCase(user.name, name)) {
+        if (sameUserName(user.name, name)) {
             logFormat("User not added: \"%s\" is already a user.", name.c_str());
             return 0;
         }

@@ -1,7 +1,8 @@
 #pragma once
-// Drives the staged program's window from its own frame loop, one step at a time: each step waits (with a bound)
-// for its condition, then acts once, usually by a real X pointer click (xdotool) in the middle of a window. A
-// step can also ask for a picture of the window, written into the folder ZEMORA_PICTURES names.
+// Drives the staged program's window as a person would, for end-to-end tests under Xvfb: a list of steps, each
+// waiting (with a bound) for the screen it needs and then acting once by real X input through xdotool (pointer
+// clicks at the windows' on-screen positions, typed text, keys), or writing the window as a picture into the
+// folder ZEMORA_PICTURES names.
 #include "app/VelmorApplication.h"
 #include "ui/GuiShell.h"
 
@@ -67,6 +68,9 @@ public:
             mStepStart = std::chrono::steady_clock::now();
         } else if (std::chrono::steady_clock::now() - mStepStart > std::chrono::seconds(90)) {
             mFailedStep = step.name;
+            // What the screen showed instead, for the one reading the failure.
+            if (!picturesFolder().empty())
+                mPicture = picturesFolder() + "failed.png";
             mApp.requestQuit();
         }
         return true;
@@ -97,24 +101,27 @@ public:
         clickAt(int(r.left() + r.getWidth() / 2), int(r.top() + r.getHeight() / 2));
     }
     void picture(const std::string& name) { mPicture = picturesFolder() + name; }
-    // Types the text as real X key presses into the window's focused widget.
-    void typeText(const std::string& text)
-    {
-        const std::string id = std::to_string(mWindowId);
-        const std::string command = "xdotool windowfocus --sync " + id + " type --delay 60 '" + text + "'";
-        ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    }
+
+    // Types the text with real key presses into the window, as a person at the keyboard would.
+    void type(const std::string& text) { xdotool("type --delay 40 '" + text + "'"); }
+    // Presses keys by their X names, e.g. "Return" or "ctrl+v".
+    void key(const std::string& keys) { xdotool("key --delay 40 " + keys); }
 
     const std::string& failedStep() const { return mFailedStep; }
     size_t stepsDone() const { return mIndex; }
 
-private:
+    // Presses the left button at a point of the window.
     void clickAt(int x, int y)
     {
-        // The window must be the active one: the mouse lets go of a window that is not.
         const std::string id = std::to_string(mWindowId);
-        const std::string command = "xdotool windowfocus --sync " + id + " mousemove --sync --window " + id + " " +
-                                    std::to_string(x) + " " + std::to_string(y) + " click 1";
+        xdotool("mousemove --sync --window " + id + " " + std::to_string(x) + " " + std::to_string(y) + " click 1");
+    }
+
+private:
+    void xdotool(const std::string& action)
+    {
+        // The window must be the active one: the mouse lets go of a window that is not, and keys go to it.
+        const std::string command = "xdotool windowfocus --sync " + std::to_string(mWindowId) + " " + action;
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
     }
 

@@ -1,6 +1,7 @@
 #include "ui/menus/GUIGeneral.h"
 
 #include "platform/Log.h"
+#include "records/Users.h"
 #include "ui/GuiShell.h"
 #include "ui/WindowTranslation.h"
 #include "ui/menus/MenuHost.h"
@@ -17,7 +18,9 @@ GUIGeneral::GUIGeneral(MenuHost& host, const LessonRecords& records, DocumentTex
       mGrid(records, [this](const std::string& folder) { tileChosen(folder); }),
       mPopOver(mDialogs, documentText),
       mSession(host, mDialogs, documentText),
-      mSessionData(host, mDialogs)
+      mSessionData(host, mDialogs),
+      mUsers(host, mDialogs, [this] { userChanged(); }),
+      mAdmin(mDialogs, AdminPassword(AdminPassword::settingsFile()), [this](bool current) { usersArchived(current); })
 {
     const CEGUI::String& clicked = CEGUI::PushButton::EventClicked;
     connect(paths::kHome, clicked, [this] { goHome(); });
@@ -76,6 +79,25 @@ void GUIGeneral::startMenus()
     // The menus' own windows; the session's read-outs keep what the frame wrote into them.
     for (const char* path : {paths::kMenu, paths::kDialogs})
         translateAll(getWindow(path));
+    mUsers.populateUserList();
+    buildCourseGrid();
+    goHome();
+}
+
+void GUIGeneral::userChanged()
+{
+    buildCourseGrid();
+    if (mHost.isGuestUser())
+        goHome();
+}
+
+void GUIGeneral::usersArchived(bool currentArchived)
+{
+    mUsers.populateUserList();
+    if (!currentArchived)
+        return;
+    mHost.setUser(-1, kGuestUserName);
+    mUsers.populateUserList();
     buildCourseGrid();
     goHome();
 }

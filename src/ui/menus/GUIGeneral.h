@@ -2,10 +2,12 @@
 // The menu screens: wires the menu windows of the loaded layout once, starts the menus (everything hidden but
 // the home screen), walks home → courses → lessons → lesson pop-over and back, and starts the chosen lesson.
 // Made with each scene; every handler runs on the render thread inside the GUI's event processing.
+#include "ui/menus/CeguiAdminMenu.h"
 #include "ui/menus/CeguiCourseGrid.h"
 #include "ui/menus/CeguiLessonPopOver.h"
 #include "ui/menus/CeguiMenuDialogs.h"
 #include "ui/menus/CeguiSessionControls.h"
+#include "ui/menus/CeguiUserSelector.h"
 #include "ui/menus/MenuFlow.h"
 #include "ui/sessiondata/CeguiSessionData.h"
 
@@ -51,6 +53,8 @@ private:
     void startMenus();
     void enterLab();
     void tileChosen(const std::string& folder);
+    void userChanged();
+    void usersArchived(bool currentArchived);
     void connect(const char* path, const CEGUI::String& event, std::function<void()> action);
 
     MenuHost& mHost;
@@ -60,6 +64,8 @@ private:
     CeguiLessonPopOver mPopOver;
     CeguiSessionControls mSession;
     CeguiSessionData mSessionData;
+    CeguiUserSelector mUsers;
+    CeguiAdminMenu mAdmin;
     std::vector<CEGUI::Event::Connection> mConnections;
 };
 

@@ -158,11 +158,11 @@ TEST(SessionDataE2e, ThePopOverTheTableTheDesktopReportAndPlaybackByRealInput)
         {"pop-over", [] { return visible(paths::kSessionDataPopOver) && visible(paths::kDateSinceHint); },
          [&] { click.click(paths::kChkComponents); }},
         {"components ticked", [] { return ticked(paths::kChkComponents); }, [&] { click.click(paths::kDateSince); }},
-        {"date box active", [] { return getWindow(paths::kDateSince)->isActive(); }, [&] { click.typeText("2020-1-"); }},
+        {"date box active", [] { return getWindow(paths::kDateSince)->isActive(); }, [&] { click.type("2020-1-"); }},
         {"a text that is not a day: red, no date filter",
          [&] { return text(paths::kDateSince) == "2020-1-" && dateColour() == allCorners("FFA00000") && !ticked(paths::kChkSince) &&
                       !visible(paths::kDateSinceHint); },
-         [&] { click.typeText("1"); }},
+         [&] { click.type("1"); }},
         {"a day: black, the date filter on",
          [&] { return text(paths::kDateSince) == "2020-1-1" && dateColour() == allCorners("FF000000") && ticked(paths::kChkSince); },
          [&] { click.picture("sessiondata_popover.png"); }},
