@@ -11,12 +11,15 @@
 
 namespace zemora {
 
-GUIGeneral::GUIGeneral(MenuHost& host, const LessonRecords& records, DocumentText& documentText)
+GUIGeneral::GUIGeneral(MenuHost& host, QuestionHost& questions, const LessonRecords& records,
+                       DocumentText& documentText)
     : mHost(host),
       mDialogs([&host] { return host.appMode(); }),
       mGrid(records, [this](const std::string& folder) { tileChosen(folder); }),
       mPopOver(mDialogs, documentText),
-      mSession(host, mDialogs, documentText)
+      mSession(host, mDialogs, documentText),
+      mReview(documentText, [&questions] { questions.postChoiceResultsOk(); }),
+      mQuestions(questions, mReview)
 {
     const CEGUI::String& clicked = CEGUI::PushButton::EventClicked;
     connect(paths::kHome, clicked, [this] { goHome(); });

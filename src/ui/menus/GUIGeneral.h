@@ -7,6 +7,8 @@
 #include "ui/menus/CeguiMenuDialogs.h"
 #include "ui/menus/CeguiSessionControls.h"
 #include "ui/menus/MenuFlow.h"
+#include "ui/question/CeguiQuestionPanel.h"
+#include "ui/question/CeguiQuestionReview.h"
 
 #include <CEGUI/Event.h>
 
@@ -21,8 +23,9 @@ class MenuHost;
 
 class GUIGeneral {
 public:
-    // `documentText` translates the documents the menus show.
-    GUIGeneral(MenuHost& host, const LessonRecords& records, DocumentText& documentText);
+    // `documentText` translates the documents the menus show; `questions` is the running lesson for the question
+    // panel.
+    GUIGeneral(MenuHost& host, QuestionHost& questions, const LessonRecords& records, DocumentText& documentText);
     ~GUIGeneral();
     GUIGeneral(const GUIGeneral&) = delete;
     GUIGeneral& operator=(const GUIGeneral&) = delete;
@@ -44,6 +47,7 @@ public:
     const MenuFlow& flow() const { return mFlow; }
     const CeguiCourseGrid& grid() const { return mGrid; }
     CeguiSessionControls& sessionControls() { return mSession; }
+    CeguiQuestionPanel& questions() { return mQuestions; }
 
 private:
     void startMenus();
@@ -57,6 +61,8 @@ private:
     CeguiCourseGrid mGrid;
     CeguiLessonPopOver mPopOver;
     CeguiSessionControls mSession;
+    CeguiQuestionReview mReview;
+    CeguiQuestionPanel mQuestions;
     std::vector<CEGUI::Event::Connection> mConnections;
 };
 
