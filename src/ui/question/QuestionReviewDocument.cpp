@@ -25,7 +25,8 @@ std::string reviewStyle(int width)
            "ans_col1 { display: inline-block; width: " + column + "px; position: relative; }\n"
            "ans_col2 { display: inline-block; width: 150px; }\n"
            "ans_col3 { display: inline-block; width: 100px; }\n"
-           "ans_col1 img { position: absolute; left: -15px; top: 15px; }\n"
+           // The bullet hangs in the block's left padding, level with the answer's first line.
+           "ans_col1 img { position: absolute; left: -30px; top: 2px; }\n"
            "ans_col2 img { margin-left: 25px; }\nans_col3 img { margin-left: 25px; }\n"
            "note { color: #03aef5; font-size: 80%; }\n";
 }
