@@ -2,14 +2,16 @@
 
 #include "app/scene/LessonScene.h"
 #include "resources/SoundDevice.h"
+#include "ui/question/QuestionDisplay.h"
 
 #include <OgreEntity.h>
 
 namespace zemora {
 
 SceneGoalEffects::SceneGoalEffects(LessonScene* scene, SoundDevice* sound, std::function<float()> volume,
-                                   std::function<void(bool)> pauseScopeInputs)
-    : mScene(scene), mSound(sound), mVolume(std::move(volume)), mPauseScopeInputs(std::move(pauseScopeInputs))
+                                   std::function<void(bool)> pauseScopeInputs, QuestionDisplay* questions)
+    : mScene(scene), mSound(sound), mVolume(std::move(volume)), mPauseScopeInputs(std::move(pauseScopeInputs)),
+      mQuestions(questions)
 {
 }
 
@@ -23,6 +25,26 @@ void SceneGoalEffects::resumeScopeInputs()
 {
     if (mPauseScopeInputs)
         mPauseScopeInputs(false);
+}
+
+void SceneGoalEffects::showQuestion(const GoalDefinition& goal)
+{
+    if (mQuestions)
+        mQuestions->showQuestion(goal);
+}
+
+void SceneGoalEffects::closeQuestion()
+{
+    if (mQuestions)
+        mQuestions->closeQuestion(0);
+    resumeScopeInputs();
+}
+
+void SceneGoalEffects::openQuestionReview(const GoalDefinition& goal, float fraction,
+                                          const std::vector<ChosenAnswer>& chosen)
+{
+    if (mQuestions)
+        mQuestions->showQuestionReview(goal, fraction, chosen);
 }
 
 void SceneGoalEffects::playGoalSound(const std::string& sound)

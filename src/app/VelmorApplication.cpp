@@ -18,6 +18,7 @@
 #include "app/scene/PassMaterialListener.h"
 #include "app/ViewLightingListener.h"
 #include "app/SceneGoalEffects.h"
+#include "app/SessionQuestionHost.h"
 #include "app/SetupInfo.h"
 #include "assessment/TaskList.h"
 #include "content/DefinitionLoader.h"
@@ -363,7 +364,8 @@ void VelmorApplication::createScene()
     mSetupInfo->setSessionSource([this] { return sessionSetup(); });
     mSetupInfo->setTranslatorSource([this] { return translator(); });
     mSetupInfo->setScopeCamera(mScopeCamera);
-    mMenus = std::make_unique<GUIGeneral>(*this, mLessonRecords, mGuiServices->documentText());
+    mQuestionHost = std::make_unique<SessionQuestionHost>(*mSetupInfo, *mFrameListener);
+    mMenus = std::make_unique<GUIGeneral>(*this, *mQuestionHost, mLessonRecords, mGuiServices->documentText());
     mMenuFrames = std::make_unique<MenuFrameListener>(*mMenus, [this] { return appMode() == 0; });
     mRoot->addFrameListener(mMenuFrames.get());
 
@@ -392,6 +394,7 @@ void VelmorApplication::destroyScene()
     mRoot->removeFrameListener(mMenuFrames.get());
     mMenuFrames.reset();
     mMenus.reset();
+    mQuestionHost.reset();
     mRoot->removeFrameListener(mFrameListener);
     delete mFrameListener;
     mFrameListener = nullptr;
@@ -496,12 +499,14 @@ SessionSetup VelmorApplication::sessionSetup()
     };
     s.tasks = mTaskList.get();
     s.results = mMenus ? &mMenus->sessionControls() : nullptr;
+    s.questions = mMenus ? &mMenus->questions() : nullptr;
     mGoalEffects = std::make_unique<SceneGoalEffects>(
         mLessonScene.get(), mSoundDevice.get(), [this] { return mFrameListener ? mFrameListener->volumeFactor() : 1.0f; },
         [this](bool paused) {
             if (mFrameListener)
                 mFrameListener->setInputsPaused(paused);
-        });
+        },
+        s.questions);
     s.effects = mGoalEffects.get();
     s.gui = &mGuiWindows;
     if (mTissueBindings) {
@@ -716,6 +721,18 @@ ResultsHeader VelmorApplication::resultsHeader() const
         header.startTime = text;
     }
     return header;
+}
+
+std::int64_t VelmorApplication::unsavedRecordingMicros() const
+{
+    const LessonSession* session = mSetupInfo ? mSetupInfo->session() : nullptr;
+    return session ? session->unsavedRecordingMicros() : 0;
+}
+
+bool VelmorApplication::saveRecordingNow()
+{
+    LessonSession* session = mSetupInfo ? mSetupInfo->session() : nullptr;
+    return session && session->saveRecordingNow();
 }
 
 void VelmorApplication::leaveSession(bool reloadLesson)

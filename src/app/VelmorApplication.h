@@ -39,6 +39,7 @@ namespace zemora {
 
 class CeguiTaskWindows;
 class GUIGeneral;
+class SessionQuestionHost;
 class MenuFrameListener;
 class GuiResourceProvider;
 class GuiServices;
@@ -94,6 +95,8 @@ public:
     void pauseSessionClock() override;
     ResultsHeader resultsHeader() const override;
     void leaveSession(bool reloadLesson) override;
+    std::int64_t unsavedRecordingMicros() const override;
+    bool saveRecordingNow() override;
     // The menus of the current scene; null between scenes.
     GUIGeneral* menus() const { return mMenus.get(); }
     int getLessonKind() const { return mLessonKind; }
@@ -227,6 +230,7 @@ private:
     CeguiWindows mGuiWindows;
     DatabaseLessonRecords mLessonRecords;
     // Made with each scene after the frame listener and gone before it.
+    std::unique_ptr<SessionQuestionHost> mQuestionHost;
     std::unique_ptr<GUIGeneral> mMenus;
     std::unique_ptr<MenuFrameListener> mMenuFrames;
     std::unique_ptr<WindowCloseRequests> mCloseRequests;

@@ -233,6 +233,9 @@ bool GoalTracker::answerQuestion(const std::vector<int>& selectedAnswerIds)
         (a.correct ? correctChosen : wrongChosen) += 1;
         answer.answers.push_back({a.id, a.text});
     }
+    // The lint tool refuses such lessons; one that slips through must not divide by zero.
+    if (correct == 0)
+        logFormat("Warning: the question of goal %d has no answer marked correct; it scores 0", goal.id);
     answer.fraction = questionFraction(correct, correctChosen, wrongChosen);
     goal.active = false;
     mEvents.postQuestionAnswered(answer);

@@ -200,6 +200,30 @@ TEST(GoalTracker, QuestionIsShownInItsAreaAnsweredAndReviewed)
     EXPECT_FLOAT_EQ(t.goalMaximum, 0.0f) << "question goals do not count as regular goals";
 }
 
+TEST(GoalTracker, AQuestionWithoutACorrectAnswerScoresZeroAndSaysWhy)
+{
+    LogCapture log;
+    GoalHarness h;
+    GoalDefinition& q = addGoal(*h.root, 5, "Q", 4);
+    q.questionText = "Which segments?";
+    for (int i = 1; i <= 3; ++i)
+        q.answers.push_back({i, "answer " + std::to_string(i), false, "", false, false});
+    h.addArea("Q", kA1, 10);
+    h.start();
+    h.moveTipTo(kA1);
+
+    ASSERT_TRUE(h.tracker.answerQuestion({2}));
+    h.frames(2);
+    ASSERT_EQ(h.effects.reviews.size(), 1u);
+    EXPECT_FLOAT_EQ(h.effects.reviews[0].second, 0.0f) << "no division by zero reaches the score";
+    EXPECT_FLOAT_EQ(h.tracker.totals().questionEarned, 0.0f);
+    EXPECT_FLOAT_EQ(h.tracker.totals().questionLost, 4.0f);
+    bool logged = false;
+    for (const std::string& line : log.lines())
+        logged = logged || line.find("goal 5 has no answer marked correct") != std::string::npos;
+    EXPECT_TRUE(logged);
+}
+
 TEST(GoalTracker, LeavingTheAreaClosesAnUnansweredQuestion)
 {
     GoalHarness h;

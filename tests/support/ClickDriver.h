@@ -36,6 +36,7 @@ struct Step {
     std::string name;
     std::function<bool()> ready;
     std::function<void()> act;
+    int timeoutSeconds = 90;
 };
 
 // How a button is pressed: by the real pointer through X, or by the button's own click event (the screens'
@@ -56,6 +57,8 @@ public:
             mApp.requestQuit();
             return true;
         }
+        if (duringFrame)
+            duringFrame();
         Step& step = mSteps[mIndex];
         if (step.ready()) {
             // A few frames in the new state before acting: the GUI has laid the screen out and drawn it.
@@ -66,7 +69,7 @@ public:
                 step.act();
             ++mIndex;
             mStepStart = std::chrono::steady_clock::now();
-        } else if (std::chrono::steady_clock::now() - mStepStart > std::chrono::seconds(90)) {
+        } else if (std::chrono::steady_clock::now() - mStepStart > std::chrono::seconds(step.timeoutSeconds)) {
             mFailedStep = step.name;
             // What the screen showed instead, for the one reading the failure.
             if (!picturesFolder().empty())
@@ -106,6 +109,9 @@ public:
     void type(const std::string& text) { xdotool("type --delay 40 '" + text + "'"); }
     // Presses keys by their X names, e.g. "Return" or "ctrl+v".
     void key(const std::string& keys) { xdotool("key --delay 40 " + keys); }
+
+    // Runs every frame before the current step is looked at (driving the scope, say).
+    std::function<void()> duringFrame;
 
     const std::string& failedStep() const { return mFailedStep; }
     size_t stepsDone() const { return mIndex; }

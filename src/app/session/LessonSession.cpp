@@ -20,6 +20,7 @@
 #include "sim/tissue/TissueWorld.h"
 #include "sim/physiology/FluidProbe.h"
 #include "ui/WindowPaths.h"
+#include "ui/question/QuestionDisplay.h"
 
 #include <cmath>
 
@@ -133,6 +134,8 @@ void LessonSession::updateHud(float)
 {
     if (mSetup.tasks)
         mSetup.tasks->animateTaskEntries();
+    if (mSetup.questions)
+        mSetup.questions->updateQuestionPanel();
 }
 
 void LessonSession::viewsRendered()
@@ -348,8 +351,28 @@ void LessonSession::setDeepBreathButton(bool down)
         mSetup.gui->setProperty(paths::kDeepBreathIcon, "HeldDown", down ? "1" : "0");
 }
 
+bool LessonSession::isQuestionOpen() const
+{
+    return mSetup.questions && mSetup.questions->isQuestionOpen();
+}
+
+void LessonSession::moveQuestionSelection(int step)
+{
+    if (mSetup.questions)
+        mSetup.questions->moveQuestionSelection(step);
+}
+
+void LessonSession::activateQuestionSelection()
+{
+    if (mSetup.questions)
+        mSetup.questions->activateQuestionSelection();
+}
+
 void LessonSession::sessionStarted()
 {
+    // A question left open by the previous session is gone by the next frame.
+    if (mSetup.questions)
+        mSetup.questions->closeQuestion(-1);
     mPhysiology.resetSession();
     mPatient.resetSession();
     mDeveloperText.clear();
@@ -360,6 +383,7 @@ void LessonSession::sessionStarted()
         startPlayback();
         return;
     }
+    mLastSave = RecordingSaveResult();
     mAssessment.setPlayback(false, currentRecordingVersion());
     mAssessment.start();
     const SessionRecordingSetup& r = mSetup.recording;
@@ -440,6 +464,21 @@ void LessonSession::endSession()
     mAssessment.endNow();
     mRunning = false;
     finishRecording();
+}
+
+std::int64_t LessonSession::unsavedRecordingMicros() const
+{
+    if (!mRecording || mContext.playback || mLastSave.saved)
+        return 0;
+    return mRecording->lastFrameMicros();
+}
+
+bool LessonSession::saveRecordingNow()
+{
+    if (!mRecording || mContext.playback || mLastSave.saved)
+        return mLastSave.saved;
+    finishRecording();
+    return mLastSave.saved;
 }
 
 void LessonSession::finishRecording()

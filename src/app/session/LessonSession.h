@@ -43,6 +43,7 @@ class CollisionWorld;
 class GuiWindows;
 class DeformerThread;
 class PhysicsThread;
+class QuestionDisplay;
 class ScopeDebugGeometry;
 class ScopeFacade;
 class ScopeModel;
@@ -123,6 +124,8 @@ struct SessionSetup {
     TaskList* tasks = nullptr;
     GoalEffects* effects = nullptr;
     SessionResultSink* results = nullptr;
+    // The question panel and review; null: questions wait unseen (headless sessions answer through the goals).
+    QuestionDisplay* questions = nullptr;
     SessionRecordingSetup recording;
     // The frame listener's handler of one event; replayed events go through it like live ones. Empty: the
     // session's own `applyEvent`.
@@ -179,6 +182,9 @@ public:
     void recordEvent(const QueuedEvent& event) override;
     std::optional<std::time_t> recordingStartTime() const override;
     void applyRecordedEvents(std::int64_t sessionMs) override;
+    bool isQuestionOpen() const override;
+    void moveQuestionSelection(int step) override;
+    void activateQuestionSelection() override;
     int allowedEntryPointCount() const override { return int(mSetup.entryPoints.size()); }
     int currentEntryPoint() const override { return mEntryPoint; }
     std::string developerText() const override { return mDeveloperText; }
@@ -193,6 +199,10 @@ public:
     // The recording of the running or last session; null before the first session starts.
     SessionRecording* recording() const { return mRecording.get(); }
     const RecordingSaveResult& lastSave() const { return mLastSave; }
+    // The live recording's length while it is not saved; 0 once saved, in playback or before a session.
+    std::int64_t unsavedRecordingMicros() const;
+    // Stops capturing and saves the live recording now (leaving a session before its end); false when not saved.
+    bool saveRecordingNow();
     // The stored row of the last finished live session; 0 when none was stored.
     int storedSessionId() const { return mStoredSessionId; }
 

@@ -5,6 +5,7 @@
 #include "ui/document/DocumentTextures.h"
 #include "ui/menus/CeguiMenuDialogs.h"
 #include "ui/menus/MenuHost.h"
+#include "ui/menus/SaveRecordingQuestion.h"
 #include "ui/WindowPaths.h"
 
 #include <CEGUI/CEGUI.h>
@@ -30,10 +31,19 @@ CeguiSessionControls::CeguiSessionControls(MenuHost& host, CeguiMenuDialogs& dia
         mHost.endSessionNow();
         endSession();
     });
-    connect(paths::kStartButton, [this] { mHost.leaveSession(true); });
+    connect(paths::kStartButton, [this] { askSaveRecording(2); });
     connect(paths::kOpenMenu, [this] {
         mHost.pauseSessionClock();
-        mHost.leaveSession(false);
+        updateSessionControls();
+        askSaveRecording(1);
+    });
+    connect(paths::kPlaybackSave, [this] {
+        saveRecording();
+        updateSessionControls();
+    });
+    connect(paths::kPlaybackResults, [this] {
+        mHost.pauseSessionClock();
+        showSessionResults();
     });
     connect(paths::kResultsClose, [this] {
         mDialogs.hideModal(getWindow(paths::kSessionResults), 1);
@@ -101,12 +111,51 @@ void CeguiSessionControls::finishSession()
     updateSessionControls();
 }
 
+void CeguiSessionControls::askSaveRecording(int action)
+{
+    mPendingAction = action;
+    if (!asksToSaveRecording(mHost.unsavedRecordingMicros() > 0, mHost.unsavedRecordingMicros())) {
+        continuePendingAction();
+        return;
+    }
+    mHost.pauseSessionClock();
+    updateSessionControls();
+    mDialogs.showDialog("YesNoCancel", 1, "Save Session Recording?",
+                        "Your current session recording is not saved.\nDo you want to save now?", 1, 0, 0,
+                        [this](int, const std::string& button) {
+                            switch (saveAnswerOf(button)) {
+                            case SaveAnswer::Save: saveRecording(); break;
+                            case SaveAnswer::Leave: break;
+                            case SaveAnswer::Stay: mPendingAction = 0; break;
+                            }
+                            continuePendingAction();
+                        });
+}
+
+void CeguiSessionControls::saveRecording()
+{
+    if (!mHost.saveRecordingNow())
+        logMessage("Warning: the session recording was not saved");
+}
+
+void CeguiSessionControls::continuePendingAction()
+{
+    const int action = mPendingAction;
+    mPendingAction = 0;
+    if (action == 1)
+        mHost.leaveSession(false);
+    else if (action == 2)
+        mHost.leaveSession(true);
+}
+
 void CeguiSessionControls::updateSessionControls()
 {
     if (CEGUI::Window* start = getWindow(paths::kStartButton))
         start->setVisible(mEnded);
     if (CEGUI::Window* end = getWindow(paths::kEndButton))
         end->setVisible(!mEnded);
+    if (CEGUI::Window* save = getWindow(paths::kPlaybackSave))
+        save->setEnabled(asksToSaveRecording(mHost.unsavedRecordingMicros() > 0, mHost.unsavedRecordingMicros()));
 }
 
 } // namespace zemora

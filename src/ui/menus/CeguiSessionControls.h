@@ -1,7 +1,8 @@
 #pragma once
 // The session's own buttons: End (the session stops, its results are shown), Start (the lesson again) and Menu
-// (back to the menus), and the results dialog, whose Close finishes the session. Receives the session result
-// from the assessment and shows it in the next frame on the render thread.
+// (back to the menus), both after asking whether to save a recording not saved yet; the playback bar's Save and
+// Results; and the results dialog, whose Close finishes the session. Receives the session result from the
+// assessment (live or played back) and shows it in the next frame on the render thread.
 #include "assessment/SessionEnd.h"
 
 #include <CEGUI/Event.h>
@@ -31,15 +32,21 @@ public:
     void showSessionResults();
     void finishSession();
     void updateSessionControls();
+    // Leaves the session (1 back to the menus, 2 the lesson again), first asking whether to save the recording.
+    void askSaveRecording(int action);
     bool sessionHasEnded() const { return mEnded; }
 
 private:
+    void continuePendingAction();
+    void saveRecording();
+
     MenuHost& mHost;
     CeguiMenuDialogs& mDialogs;
     DocumentText& mText;
     std::optional<SessionResult> mResult;
     bool mResultPending = false;
     bool mEnded = false;
+    int mPendingAction = 0;  // 0 none, 1 open the menu, 2 restart the lesson
     std::vector<CEGUI::Event::Connection> mConnections;
 };
 

@@ -12,7 +12,8 @@
 
 namespace zemora {
 
-GUIGeneral::GUIGeneral(MenuHost& host, const LessonRecords& records, DocumentText& documentText)
+GUIGeneral::GUIGeneral(MenuHost& host, QuestionHost& questions, const LessonRecords& records,
+                       DocumentText& documentText)
     : mHost(host),
       mDialogs([&host] { return host.appMode(); }),
       mGrid(records, [this](const std::string& folder) { tileChosen(folder); }),
@@ -20,7 +21,9 @@ GUIGeneral::GUIGeneral(MenuHost& host, const LessonRecords& records, DocumentTex
       mSession(host, mDialogs, documentText),
       mSessionData(host, mDialogs),
       mUsers(host, mDialogs, [this] { userChanged(); }),
-      mAdmin(mDialogs, AdminPassword(AdminPassword::settingsFile()), [this](bool current) { usersArchived(current); })
+      mAdmin(mDialogs, AdminPassword(AdminPassword::settingsFile()), [this](bool current) { usersArchived(current); }),
+      mReview(documentText, [&questions] { questions.postChoiceResultsOk(); }),
+      mQuestions(questions, mReview)
 {
     const CEGUI::String& clicked = CEGUI::PushButton::EventClicked;
     connect(paths::kHome, clicked, [this] { goHome(); });

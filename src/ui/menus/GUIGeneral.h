@@ -10,6 +10,8 @@
 #include "ui/menus/CeguiUserSelector.h"
 #include "ui/menus/MenuFlow.h"
 #include "ui/sessiondata/CeguiSessionData.h"
+#include "ui/question/CeguiQuestionPanel.h"
+#include "ui/question/CeguiQuestionReview.h"
 
 #include <CEGUI/Event.h>
 
@@ -24,8 +26,9 @@ class MenuHost;
 
 class GUIGeneral {
 public:
-    // `documentText` translates the documents the menus show.
-    GUIGeneral(MenuHost& host, const LessonRecords& records, DocumentText& documentText);
+    // `documentText` translates the documents the menus show; `questions` is the running lesson for the question
+    // panel.
+    GUIGeneral(MenuHost& host, QuestionHost& questions, const LessonRecords& records, DocumentText& documentText);
     ~GUIGeneral();
     GUIGeneral(const GUIGeneral&) = delete;
     GUIGeneral& operator=(const GUIGeneral&) = delete;
@@ -48,6 +51,7 @@ public:
     const CeguiCourseGrid& grid() const { return mGrid; }
     CeguiSessionControls& sessionControls() { return mSession; }
     CeguiSessionData& sessionData() { return mSessionData; }
+    CeguiQuestionPanel& questions() { return mQuestions; }
 
 private:
     void startMenus();
@@ -66,6 +70,8 @@ private:
     CeguiSessionData mSessionData;
     CeguiUserSelector mUsers;
     CeguiAdminMenu mAdmin;
+    CeguiQuestionReview mReview;
+    CeguiQuestionPanel mQuestions;
     std::vector<CEGUI::Event::Connection> mConnections;
 };
 

@@ -3,6 +3,7 @@
 // start a lesson or end the program. The application implements it; headless tests use a fake.
 #include "ui/menus/SessionResultsDocument.h"
 
+#include <cstdint>
 #include <string>
 
 namespace zemora {
@@ -31,6 +32,10 @@ public:
     virtual void pauseSessionClock() = 0;
     virtual bool areGoalsDisabled() const = 0;
     virtual ResultsHeader resultsHeader() const = 0;
+    // The session's recording while it is not saved: its length in microseconds; 0 when saved, played back or none.
+    virtual std::int64_t unsavedRecordingMicros() const = 0;
+    // Saves the running session's recording into the user's sessions folder now; false when it was not saved.
+    virtual bool saveRecordingNow() = 0;
     // The scene is rebuilt and the menus come back; with `reloadLesson` the same lesson loads again at once.
     virtual void leaveSession(bool reloadLesson) = 0;
 };

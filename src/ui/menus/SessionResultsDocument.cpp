@@ -8,7 +8,8 @@ namespace zemora {
 
 namespace {
 
-const char* const kResultsStyle =
+// The rules both result documents share; each adds its own `f6` block.
+const char* const kCommonStyle =
     "body { height: 100%; font-family: Noto Sans CJK SC; font-size: 18px; background-color: white; color: black; "
     "text-align: left; }\n"
     "b { font-weight: bold; }\nem { font-style: italic; }\n"
@@ -25,12 +26,14 @@ const char* const kResultsStyle =
     "h1 { display: block; font-size: 22px; font-weight: bold; text-align: center; margin: 5px; }\n"
     "h2 { display: block; font-size: 18px; font-weight: bold; color: #44975f; margin-top: 10px; }\n"
     "fs { display: inline-block; width: 252px; font-size: 21px; font-weight: bold; }\n"
-    "fs img { padding-bottom: 5px; }\nraw { display: inline-block; width: 370px; }\n"
+    "fs img { padding-bottom: 5px; }\nraw { display: inline-block; width: 370px; }\n";
+
+const char* const kResultsStyle =
     "f6 { display: block; background-color: #f6f6f6; margin-bottom: 5px; padding-left: 48px; }\n";
 
 std::string T(const std::string& text)
 {
-    return escapeMarkup(translate(text));
+    return escapedTranslation(text);
 }
 
 std::string line(const std::string& label, const std::string& value)
@@ -86,6 +89,17 @@ std::string escapeMarkup(const std::string& text)
     return s;
 }
 
+std::string escapedTranslation(const std::string& text)
+{
+    return escapeMarkup(translate(text));
+}
+
+std::string resultsDocument(const std::string& style, const std::string& body)
+{
+    return std::string("<rml><head><style>") + kCommonStyle + style + "</style></head><body>" + body +
+           "</body></rml>";
+}
+
 std::string sessionResultsDocument(const ResultsHeader& header, const SessionResult& result)
 {
     const std::string user = header.userName == kGuestUserName ? translate(kGuestUserName) : header.userName;
@@ -96,7 +110,7 @@ std::string sessionResultsDocument(const ResultsHeader& header, const SessionRes
     body += line("Date", header.startTime);
     body += "<br/></f6>";
     body += "<f6>" + scoringSection(result) + "</f6>";
-    return std::string("<rml><head><style>") + kResultsStyle + "</style></head><body>" + body + "</body></rml>";
+    return resultsDocument(kResultsStyle, body);
 }
 
 } // namespace zemora

@@ -19,6 +19,10 @@ struct ResultsHeader {
 std::string starImages(int stars, int slots, int invisibleSlots);
 // The text with "&", "<", ">" and '"' as entities.
 std::string escapeMarkup(const std::string& text);
+// The translation of a fixed text, escaped like any other text put into a document.
+std::string escapedTranslation(const std::string& text);
+// The document around `body`: the result documents' shared style sheet followed by `style`.
+std::string resultsDocument(const std::string& style, const std::string& body);
 std::string sessionResultsDocument(const ResultsHeader& header, const SessionResult& result);
 
 } // namespace zemora

@@ -4,6 +4,7 @@
 #include "ui/menus/CourseGrid.h"
 #include "ui/menus/LessonBadges.h"
 #include "ui/menus/MenuFlow.h"
+#include "ui/menus/SaveRecordingQuestion.h"
 #include "ui/menus/SessionResultsDocument.h"
 
 #include <gtest/gtest.h>
@@ -262,6 +263,28 @@ TEST(SessionResultsDocument, NamesAreShownAsWrittenAndCannotChangeTheDocument)
     EXPECT_NE(incomplete.find("Scenario Incomplete."), std::string::npos);
     EXPECT_EQ(incomplete.find("Final Score"), std::string::npos);
     EXPECT_EQ(incomplete.find("Time:"), std::string::npos);
+}
+
+TEST(SaveRecordingQuestion, AskedOnlyForAnUnsavedRecordingOfASecondOrMore)
+{
+    struct Row {
+        const char* rule;
+        bool unsaved;
+        std::int64_t micros;
+        bool asks;
+    } rows[] = {
+        {"nothing recorded", true, 0, false},
+        {"just under a second", true, 999999, false},
+        {"exactly a second", true, 1000000, true},
+        {"a long session", true, 600000000, true},
+        {"already saved at the end", false, 600000000, false},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(asksToSaveRecording(r.unsaved, r.micros), r.asks) << r.rule;
+    EXPECT_EQ(saveAnswerOf("YES"), SaveAnswer::Save);
+    EXPECT_EQ(saveAnswerOf("NO"), SaveAnswer::Leave);
+    EXPECT_EQ(saveAnswerOf("CANCEL"), SaveAnswer::Stay);
+    EXPECT_EQ(saveAnswerOf(""), SaveAnswer::Stay) << "a dialog closed some other way loses nothing";
 }
 
 } // namespace
