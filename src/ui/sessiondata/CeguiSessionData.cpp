@@ -97,8 +97,8 @@ CeguiSessionData::CeguiSessionData(MenuHost& host, CeguiMenuDialogs& dialogs, Re
     const CEGUI::String& clicked = CEGUI::PushButton::EventClicked;
     const CEGUI::String& toggled = CEGUI::ToggleButton::EventSelectStateChanged;
     // The administrator menu's button, when the layout has that menu.
-    if (getWindow(paths::kViewExportSessionsButton))
-        connect(paths::kViewExportSessionsButton, clicked, [this] { openSessionData(); });
+    if (getWindow(paths::kAdminViewExportSessions))
+        connect(paths::kAdminViewExportSessions, clicked, [this] { openSessionData(); });
     connect(paths::kSessionDataCross, clicked, [this] { closeSessionData(); });
     connect(paths::kViewDataClose, clicked, [this] { closeDataView(); });
     connect(paths::kChkLab, toggled, [this] { kindToggled(); });
