@@ -3,10 +3,13 @@
 // the home screen), walks home → courses → lessons → lesson pop-over and back, and starts the chosen lesson.
 // Made with each scene; every handler runs on the render thread inside the GUI's event processing.
 #include "ui/menus/CeguiCourseGrid.h"
+#include "ui/menus/CeguiImagePopOver.h"
 #include "ui/menus/CeguiLessonPopOver.h"
 #include "ui/menus/CeguiMenuDialogs.h"
+#include "ui/menus/CeguiSavedPickers.h"
 #include "ui/menus/CeguiSessionControls.h"
 #include "ui/menus/MenuFlow.h"
+#include "ui/menus/SavedPickers.h"
 
 #include <CEGUI/Event.h>
 
@@ -37,6 +40,12 @@ public:
     void sessionFrame();
     void openLessonPopOver();
     void startLesson();
+    // The film strip: the selected recording of the lesson is played back.
+    void playRecording();
+    // A picker's arrow; the picker is named by its window.
+    void stepPicker(const std::string& pickerName, int delta);
+    void showImage(ImageMode mode);
+    void stepImage(int delta);
     // The lesson took over the window: no menu window stays modal over the session's windows.
     void leaveMenus();
 
@@ -44,11 +53,14 @@ public:
     const MenuFlow& flow() const { return mFlow; }
     const CeguiCourseGrid& grid() const { return mGrid; }
     CeguiSessionControls& sessionControls() { return mSession; }
+    const SavedPickers& pickers() const { return mPickers; }
 
 private:
     void startMenus();
     void enterLab();
     void tileChosen(const std::string& folder);
+    void showPickers();
+    void launchLesson();
     void connect(const char* path, const CEGUI::String& event, std::function<void()> action);
 
     MenuHost& mHost;
@@ -56,6 +68,9 @@ private:
     CeguiMenuDialogs mDialogs;
     CeguiCourseGrid mGrid;
     CeguiLessonPopOver mPopOver;
+    SavedPickers mPickers;
+    CeguiSavedPickers mPickerView;
+    CeguiImagePopOver mImageView;
     CeguiSessionControls mSession;
     std::vector<CEGUI::Event::Connection> mConnections;
 };

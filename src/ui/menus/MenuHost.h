@@ -15,6 +15,7 @@ public:
     virtual int appMode() const = 0;
     virtual bool isGuestUser() const = 0;
     virtual int getUserId() const = 0;
+    virtual std::string userName() const = 0;
     virtual void setLesson(int kind, const std::string& coursePath, const std::string& lessonPath) = 0;
     virtual void setGoalsDisabled(bool disabled) = 0;
     virtual void setFromSessionData(bool fromSessionData) = 0;
