@@ -35,7 +35,7 @@ void CeguiImagePopOver::show()
     if (!popOver || !image || !index)
         return;
     const std::string file = mPickers.shownImage();
-    CEGUI::Image* picture = loadImage(file, "");
+    CEGUI::Image* picture = loadImage("", file);
     if (!picture)
         logFormat("Warning: the picture \"%s\" cannot be shown", file.c_str());
     image->setProperty("Image", picture ? picture->getName() : CEGUI::String());

@@ -24,7 +24,7 @@ void setArrows(const char* picker, const PickerIndex& index)
 // The picture of `file` on `button`; false (logged by the loader) when it cannot be read.
 bool showPicture(CEGUI::Window* button, const std::string& file)
 {
-    CEGUI::Image* image = file.empty() ? nullptr : loadImage(file, "");
+    CEGUI::Image* image = file.empty() ? nullptr : loadImage("", file);
     button->setProperty("Image", image ? image->getName() : CEGUI::String());
     return image != nullptr;
 }
