@@ -5,9 +5,9 @@
 #include "app/SetupInfo.h"
 #include "app/VelmorApplication.h"
 #include "app/scene/LessonScene.h"
-#include "platform/DataFolders.h"
 #include "platform/Log.h"
-#include "platform/MessageBox.h"
+
+#include "../support/StagedProgram.h"
 
 #include <Ogre.h>
 
@@ -15,7 +15,6 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -113,15 +112,9 @@ double median(std::vector<double> values)
 
 int main()
 {
-    const std::filesystem::path data = std::filesystem::temp_directory_path() / "zemora-bench-frame";
-    std::filesystem::create_directories(data);
-    zemora::setDataRoot(data.string() + "/");
-    zemora::setDebugOutputEnabled(false);
-    zemora::setMessageBoxHandler(zemora::loggingMessageBoxHandler());
-    if (chdir(ZEMORA_STAGE_DIR "/bin/linux") != 0) {
-        std::fprintf(stderr, "cannot enter the stage folder\n");
+    const std::string dataRoot = zemora::bench::enterStagedProgram("frame");
+    if (dataRoot.empty())
         return 1;
-    }
     double medians[FrameClock::kPhaseCount] = {};
     try {
         zemora::VelmorApplication app;
@@ -140,7 +133,7 @@ int main()
         return 1;
     }
     std::error_code ec;
-    std::filesystem::remove_all(data, ec);
+    std::filesystem::remove_all(dataRoot, ec);
     std::printf("frame_ms_median: %.3f ms\n", medians[FrameClock::kLessonScopeOn]);
     std::printf("frame_ms_median_scope_off: %.3f ms\n", medians[FrameClock::kLessonScopeOff]);
     std::printf("frame_ms_median_menu: %.3f ms\n", medians[FrameClock::kMenuScopeOn]);

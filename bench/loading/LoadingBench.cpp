@@ -5,10 +5,10 @@
 #include "app/SetupInfo.h"
 #include "app/VelmorApplication.h"
 #include "interaction/VelmorFrameListener.h"
-#include "platform/DataFolders.h"
 #include "platform/Log.h"
-#include "platform/MessageBox.h"
 #include "platform/ResidentSet.h"
+
+#include "../support/StagedProgram.h"
 
 #include <Ogre.h>
 
@@ -19,7 +19,6 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
-#include <unistd.h>
 
 namespace {
 
@@ -168,19 +167,9 @@ std::string figureName(const std::string& text)
 
 int main()
 {
-    char pattern[] = "/tmp/zemora-bench-loading-XXXXXX";
-    if (!mkdtemp(pattern)) {
-        std::perror("mkdtemp");
+    const std::string dataRoot = zemora::bench::enterStagedProgram("loading");
+    if (dataRoot.empty())
         return 1;
-    }
-    const std::string dataRoot = pattern;
-    zemora::setDataRoot(dataRoot);
-    zemora::setDebugOutputEnabled(false);
-    zemora::setMessageBoxHandler(zemora::loggingMessageBoxHandler());
-    if (chdir(ZEMORA_STAGE_DIR "/bin/linux") != 0) {
-        std::perror("chdir to the staged program folder");
-        return 1;
-    }
     const std::vector<fs::path> lessons = demoLessons();
     if (lessons.empty()) {
         std::fprintf(stderr, "no demo lessons under %s/tutorials\n", ZEMORA_STAGE_DIR);

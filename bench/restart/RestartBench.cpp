@@ -3,17 +3,17 @@
 #include "app/NamedNodes.h"
 #include "app/VelmorApplication.h"
 #include "interaction/VelmorFrameListener.h"
-#include "platform/DataFolders.h"
 #include "platform/Log.h"
 #include "platform/LogCapture.h"
 #include "platform/ResidentSet.h"
+
+#include "../support/StagedProgram.h"
 
 #include <Ogre.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <unistd.h>
 
 namespace {
 
@@ -63,18 +63,9 @@ private:
 
 int main()
 {
-    char pattern[] = "/tmp/zemora-bench-XXXXXX";
-    if (!mkdtemp(pattern)) {
-        std::perror("mkdtemp");
+    const std::string dataRoot = zemora::bench::enterStagedProgram("restart");
+    if (dataRoot.empty())
         return 1;
-    }
-    const std::string dataRoot = pattern;
-    zemora::setDataRoot(dataRoot);
-    zemora::setDebugOutputEnabled(false);
-    if (chdir(ZEMORA_STAGE_DIR "/bin/linux") != 0) {
-        std::perror("chdir to the staged program folder");
-        return 1;
-    }
 
     int status = 0;
     try {

@@ -1,22 +1,16 @@
 #include "platform/WindowIcon.h"
 
 #include "platform/Log.h"
+#include "platform/RgbaImage.h"
 
 #include <FreeImage.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
-#include <mutex>
 
 namespace zemora {
 
 namespace {
-
-void ensureFreeImage()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { FreeImage_Initialise(FALSE); });
-}
 
 // Owns one FreeImage bitmap.
 struct Bitmap {

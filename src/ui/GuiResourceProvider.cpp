@@ -1,8 +1,50 @@
 #include "ui/GuiResourceProvider.h"
 
+#include "platform/Log.h"
+
+#include <OGRE/OgreArchive.h>
+#include <OGRE/OgreResourceGroupManager.h>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace zemora {
 
 namespace {
+
+// The path on disk of a resource found in a folder of its group, or empty when it lives in an archive.
+std::string pathOnDisk(const std::string& group, const std::string& name)
+{
+    Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
+    if (!groups.resourceGroupExists(group))
+        return {};
+    const Ogre::FileInfoListPtr found = groups.findResourceFileInfo(group, name);
+    if (!found || found->empty() || !found->front().archive || found->front().archive->getType() != "FileSystem")
+        return {};
+    return found->front().archive->getName() + "/" + found->front().filename;
+}
+
+// Maps a whole file read-only; false when it cannot (the caller then reads it).
+bool mapFile(const std::string& path, CEGUI::uint8*& data, size_t& size)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    void* mapped = MAP_FAILED;
+    if (::fstat(fd, &st) == 0 && st.st_size > 0)
+        mapped = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    ::close(fd);
+    if (mapped == MAP_FAILED) {
+        logFormat("Warning: the font file \"%s\" cannot be mapped; it is read into memory", path.c_str());
+        return false;
+    }
+    data = static_cast<CEGUI::uint8*>(mapped);
+    size = static_cast<size_t>(st.st_size);
+    return true;
+}
 
 bool isFontFile(const std::string& name)
 {
@@ -29,6 +71,10 @@ void GuiResourceProvider::loadRawDataContainer(const CEGUI::String& filename, CE
     }
     const std::string group = (resourceGroup.empty() ? d_defaultResourceGroup : resourceGroup).c_str();
     SharedFile& file = mFiles[group + "/" + name];
+    if (!file.data) {
+        const std::string path = pathOnDisk(group.empty() ? Ogre::RGN_DEFAULT : group, name);
+        file.mapped = !path.empty() && mapFile(path, file.data, file.size);
+    }
     if (!file.data) {
         // Throws like the base when the file is missing, leaving no entry behind.
         CEGUI::RawDataContainer loaded;
@@ -68,6 +114,11 @@ void GuiResourceProvider::release(SharedFile& file)
 {
     if (!file.data)
         return;
+    if (file.mapped) {
+        ::munmap(file.data, file.size);
+        file.data = nullptr;
+        return;
+    }
     CEGUI::RawDataContainer owner;
     owner.setData(file.data);
     owner.setSize(file.size);

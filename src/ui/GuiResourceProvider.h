@@ -1,7 +1,9 @@
 #pragma once
-// The GUI library's file access through the rendering library's resource groups, with font files read once:
+// The GUI library's file access through the rendering library's resource groups, with font files held once:
 // every GUI font keeps its font file in memory for as long as it lives, and the five GUI fonts share two
 // files of about 20 MB each (the CJK faces), so each file is held once and handed to every font that uses it.
+// A font file on disk is mapped rather than read, so only the pages of the glyphs in use take memory; one inside
+// an archive is read whole.
 #include <CEGUI/RendererModules/Ogre/ResourceProvider.h>
 
 #include <map>
@@ -28,6 +30,7 @@ private:
         CEGUI::uint8* data = nullptr;
         size_t size = 0;
         int users = 0;
+        bool mapped = false;
     };
     void release(SharedFile& file);
 

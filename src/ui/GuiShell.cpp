@@ -2,13 +2,13 @@
 
 #include "interaction/CeguiWindows.h"
 #include "platform/Log.h"
+#include "platform/RgbaImage.h"
 
 #include <CEGUI/BasicRenderedStringParser.h>
 #include <CEGUI/CEGUI.h>
 #include <CEGUI/LeftAlignedRenderedString.h>
 #include <CEGUI/RenderedStringWordWrapper.h>
 
-#include <FreeImage.h>
 
 #include <atomic>
 #include <cstdint>
@@ -31,37 +31,6 @@ bool isOwnChild(const CEGUI::Window* child)
 {
     const std::string name = child->getName().c_str();
     return name.rfind("__", 0) != 0 || name.rfind("__cewin_uid_", 0) == 0;
-}
-
-// The picture as RGBA rows from the top; empty when it cannot be decoded.
-std::vector<std::uint8_t> readRgba(const std::string& path, int& width, int& height)
-{
-    FREE_IMAGE_FORMAT format = FreeImage_GetFileType(path.c_str(), 0);
-    if (format == FIF_UNKNOWN)
-        format = FreeImage_GetFIFFromFilename(path.c_str());
-    FIBITMAP* loaded = format == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(format)
-                           ? nullptr
-                           : FreeImage_Load(format, path.c_str(), 0);
-    FIBITMAP* bgra = loaded ? FreeImage_ConvertTo32Bits(loaded) : nullptr;
-    if (loaded)
-        FreeImage_Unload(loaded);
-    if (!bgra)
-        return {};
-    width = static_cast<int>(FreeImage_GetWidth(bgra));
-    height = static_cast<int>(FreeImage_GetHeight(bgra));
-    std::vector<std::uint8_t> rgba(static_cast<size_t>(width) * height * 4);
-    for (int y = 0; y < height; ++y) {
-        const BYTE* in = FreeImage_GetScanLine(bgra, height - 1 - y); // FreeImage keeps rows bottom up
-        std::uint8_t* out = rgba.data() + static_cast<size_t>(y) * width * 4;
-        for (int x = 0; x < width; ++x) {
-            out[x * 4 + 0] = in[x * 4 + FI_RGBA_RED];
-            out[x * 4 + 1] = in[x * 4 + FI_RGBA_GREEN];
-            out[x * 4 + 2] = in[x * 4 + FI_RGBA_BLUE];
-            out[x * 4 + 3] = in[x * 4 + FI_RGBA_ALPHA];
-        }
-    }
-    FreeImage_Unload(bgra);
-    return rgba;
 }
 
 void destroyOwnChildren(CEGUI::Window* window)
@@ -164,17 +133,15 @@ CEGUI::Image* loadImage(const std::string& folder, const std::string& file, bool
         logMessage("ERROR: [generateSingleImage()] File does not exist: " + path);
         return nullptr;
     }
-    int width = 0;
-    int height = 0;
-    const std::vector<std::uint8_t> pixels = readRgba(path, width, height);
-    if (pixels.empty()) {
+    const RgbaImage picture = readRgbaImage(path);
+    if (picture.empty()) {
         logMessage("ERROR: the image file cannot be read: " + path);
         return nullptr;
     }
     CEGUI::Renderer* renderer = CEGUI::System::getSingleton().getRenderer();
     CEGUI::Texture& texture = renderer->createTexture(name);
-    const CEGUI::Sizef size(static_cast<float>(width), static_cast<float>(height));
-    texture.loadFromMemory(pixels.data(), size, CEGUI::Texture::PF_RGBA);
+    const CEGUI::Sizef size(static_cast<float>(picture.width), static_cast<float>(picture.height));
+    texture.loadFromMemory(picture.pixels.data(), size, CEGUI::Texture::PF_RGBA);
     auto& image = static_cast<CEGUI::BasicImage&>(images.create("BasicImage", name));
     image.setTexture(&texture);
     image.setArea(CEGUI::Rectf(CEGUI::Vector2f(0, 0), size));

@@ -4,6 +4,7 @@
 #include "app/VelmorApplication.h"
 #include "platform/LogCapture.h"
 #include "records/Users.h"
+#include "ui/GuiResourceProvider.h"
 #include "ui/GuiShell.h"
 #include "ui/VelmorListboxTextItem.h"
 #include "ui/WindowPaths.h"
@@ -16,7 +17,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <memory>
 
 namespace zemora {
@@ -209,6 +213,45 @@ TEST_F(GuiShellWindow, AFontFileSharedByFontsOutlivesAnyOneOfThem)
     const CEGUI::String more(reinterpret_cast<const CEGUI::utf8*>("\xE8\x82\xBA\xE5\x8F\xB6"));
     EXPECT_GT(fonts.get("bodyFontC").getTextExtent(more), 0.0f);
     EXPECT_EQ(fonts.get("bodyFontC").getTextExtent(chinese), before);
+}
+
+// The file named by the mapping of this process that holds the address, or empty.
+std::string mappedFileAt(const void* address)
+{
+    std::ifstream maps("/proc/self/maps");
+    const auto at = reinterpret_cast<std::uintptr_t>(address);
+    for (std::string line; std::getline(maps, line);) {
+        std::istringstream fields(line);
+        std::string range, perms, offset, device, inode, path;
+        fields >> range >> perms >> offset >> device >> inode >> path;
+        const size_t dash = range.find('-');
+        const std::uintptr_t begin = std::stoull(range.substr(0, dash), nullptr, 16);
+        const std::uintptr_t end = std::stoull(range.substr(dash + 1), nullptr, 16);
+        if (at >= begin && at < end)
+            return path;
+    }
+    return {};
+}
+
+TEST_F(GuiShellWindow, FontFilesAreMappedOnceAndUnmappedWithTheirLastFont)
+{
+    GuiResourceProvider provider;
+    CEGUI::RawDataContainer first;
+    CEGUI::RawDataContainer second;
+    provider.loadRawDataContainer("NotoSansCJKsc-Regular.otf", first, "gui");
+    provider.loadRawDataContainer("NotoSansCJKsc-Regular.otf", second, "gui");
+    ASSERT_NE(first.getDataPtr(), nullptr);
+    EXPECT_EQ(first.getDataPtr(), second.getDataPtr()) << "one copy for every font of the file";
+    EXPECT_GT(first.getSize(), 10u << 20);
+    const void* data = first.getDataPtr();
+    EXPECT_NE(mappedFileAt(data).find("NotoSansCJK-Regular.ttc"), std::string::npos)
+        << "the font's bytes are the file's pages, not a heap copy";
+    provider.unloadRawDataContainer(first);
+    EXPECT_EQ(provider.sharedFileCount(), 1u);
+    EXPECT_EQ(second.getDataPtr(), data) << "still held by the other font";
+    provider.unloadRawDataContainer(second);
+    EXPECT_EQ(provider.sharedFileCount(), 0u);
+    EXPECT_EQ(mappedFileAt(data).find("NotoSansCJK-Regular.ttc"), std::string::npos) << "unmapped with the last font";
 }
 
 } // namespace

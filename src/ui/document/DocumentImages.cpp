@@ -1,8 +1,8 @@
 #include "ui/document/DocumentImages.h"
 
 #include "platform/Log.h"
+#include "platform/RgbaImage.h"
 
-#include <FreeImage.h>
 #include <cairo.h>
 
 #include <cstdio>
@@ -64,53 +64,41 @@ bool isPng(const std::string& path)
 
 cairo_surface_t* readImageSurface(const std::string& path)
 {
-    // cairo decodes PNG straight into the surface it draws from; FreeImage reads every other format.
+    // cairo decodes PNG straight into the surface it draws from; the image library reads every other format.
     if (isPng(path)) {
         cairo_surface_t* png = cairo_image_surface_create_from_png(path.c_str());
         if (cairo_surface_status(png) == CAIRO_STATUS_SUCCESS)
             return png;
         cairo_surface_destroy(png);
     }
-    FREE_IMAGE_FORMAT format = FreeImage_GetFileType(path.c_str(), 0);
-    if (format == FIF_UNKNOWN)
-        format = FreeImage_GetFIFFromFilename(path.c_str());
-    FIBITMAP* loaded = format == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(format)
-                           ? nullptr
-                           : FreeImage_Load(format, path.c_str(), 0);
-    FIBITMAP* bgra = loaded ? FreeImage_ConvertTo32Bits(loaded) : nullptr;
-    if (loaded)
-        FreeImage_Unload(loaded);
-    if (!bgra) {
+    const RgbaImage picture = readRgbaImage(path);
+    if (picture.empty()) {
         logFormat("Error: the document image \"%s\" cannot be read; it is left out", path.c_str());
         return nullptr;
     }
-    const int width = static_cast<int>(FreeImage_GetWidth(bgra));
-    const int height = static_cast<int>(FreeImage_GetHeight(bgra));
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, picture.width, picture.height);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-        logFormat("Error: the document image \"%s\" (%d x %d) is too large; it is left out", path.c_str(), width,
-                  height);
+        logFormat("Error: the document image \"%s\" (%d x %d) is too large; it is left out", path.c_str(),
+                  picture.width, picture.height);
         cairo_surface_destroy(surface);
-        FreeImage_Unload(bgra);
         return nullptr;
     }
     cairo_surface_flush(surface);
     unsigned char* out = cairo_image_surface_get_data(surface);
     const int stride = cairo_image_surface_get_stride(surface);
-    // FreeImage keeps rows bottom up; cairo wants them top down and with the colour premultiplied by alpha.
-    for (int y = 0; y < height; ++y) {
-        const BYTE* in = FreeImage_GetScanLine(bgra, height - 1 - y);
+    // cairo wants the colour premultiplied by alpha.
+    for (int y = 0; y < picture.height; ++y) {
+        const std::uint8_t* in = picture.pixels.data() + static_cast<size_t>(y) * picture.width * 4;
         uint32_t* row = reinterpret_cast<uint32_t*>(out + static_cast<size_t>(y) * stride);
-        for (int x = 0; x < width; ++x) {
-            const uint32_t a = in[x * 4 + FI_RGBA_ALPHA];
-            const uint32_t r = (in[x * 4 + FI_RGBA_RED] * a + 127) / 255;
-            const uint32_t g = (in[x * 4 + FI_RGBA_GREEN] * a + 127) / 255;
-            const uint32_t b = (in[x * 4 + FI_RGBA_BLUE] * a + 127) / 255;
+        for (int x = 0; x < picture.width; ++x) {
+            const uint32_t a = in[x * 4 + 3];
+            const uint32_t r = (in[x * 4 + 0] * a + 127) / 255;
+            const uint32_t g = (in[x * 4 + 1] * a + 127) / 255;
+            const uint32_t b = (in[x * 4 + 2] * a + 127) / 255;
             row[x] = (a << 24) | (r << 16) | (g << 8) | b;
         }
     }
     cairo_surface_mark_dirty(surface);
-    FreeImage_Unload(bgra);
     return surface;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The pictures of one document, read once by path relative to the document's base URL (any format FreeImage
+// The pictures of one document, read once by path relative to the document's base URL (any format the image library
 // reads) and kept as cairo surfaces for drawing. A picture that cannot be read is logged once and stays empty.
 #include <map>
 #include <string>
