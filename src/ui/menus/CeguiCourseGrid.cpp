@@ -164,7 +164,7 @@ void CeguiCourseGrid::addLessonBadge(CEGUI::Window* tile, const LessonBadge& bad
     if (!badge.open) {
         if (CEGUI::Window* dark = addBadge(tile, "Velmor/ColouredArea", "Darkness", CEGUI::UVector2(px(0), px(0)),
                                            CEGUI::USize(CEGUI::UDim(1.0f, 0.0f), CEGUI::UDim(1.0f, 0.0f)), true))
-            dark->setProperty("FillColour", "80FFFFFF");
+            dark->setProperty("Colour", "80FFFFFF");
         if (CEGUI::Window* padlock =
                 addBadge(tile, "Velmor/StaticImage", "Padlock", CEGUI::UVector2(CEGUI::UDim(0.5f, -22.0f), px(15)),
                          CEGUI::USize(px(44), px(60)), true)) {
