@@ -21,7 +21,8 @@ GUIGeneral::GUIGeneral(MenuHost& host, const LessonRecords& records, DocumentTex
       mPopOver(mDialogs, documentText),
       mPickerView(mPickers),
       mImageView(mDialogs, mPickers),
-      mSession(host, mDialogs, documentText)
+      mSession(host, mDialogs, documentText),
+      mSessionData(host, mDialogs)
 {
     const CEGUI::String& clicked = CEGUI::PushButton::EventClicked;
     connect(paths::kHome, clicked, [this] { goHome(); });

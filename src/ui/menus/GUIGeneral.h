@@ -10,6 +10,7 @@
 #include "ui/menus/CeguiSessionControls.h"
 #include "ui/menus/MenuFlow.h"
 #include "ui/menus/SavedPickers.h"
+#include "ui/sessiondata/CeguiSessionData.h"
 
 #include <CEGUI/Event.h>
 
@@ -54,6 +55,7 @@ public:
     const CeguiCourseGrid& grid() const { return mGrid; }
     CeguiSessionControls& sessionControls() { return mSession; }
     const SavedPickers& pickers() const { return mPickers; }
+    CeguiSessionData& sessionData() { return mSessionData; }
 
 private:
     void startMenus();
@@ -72,6 +74,7 @@ private:
     CeguiSavedPickers mPickerView;
     CeguiImagePopOver mImageView;
     CeguiSessionControls mSession;
+    CeguiSessionData mSessionData;
     std::vector<CEGUI::Event::Connection> mConnections;
 };
 

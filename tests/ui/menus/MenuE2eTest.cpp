@@ -10,7 +10,7 @@
 #include "ui/WindowPaths.h"
 
 #include "../../app/StagedRun.h"
-#include "MenuClickDriver.h"
+#include "support/ClickDriver.h"
 
 #include <CEGUI/CEGUI.h>
 #include <OgreRenderWindow.h>

@@ -17,7 +17,7 @@
 #include "ui/menus/GUIGeneral.h"
 
 #include "../../app/StagedRun.h"
-#include "MenuClickDriver.h"
+#include "support/ClickDriver.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -1,12 +1,13 @@
 #pragma once
-// Drives the staged program's menus from a frame listener: each step waits for its screen, lets the GUI settle
-// for a few frames and then acts once, pressing buttons by real X pointer clicks (xdotool) at the windows'
-// on-screen positions or by their click events, and writing pictures when ZEMORA_PICTURES names a folder.
+// Drives the staged program's window from its own frame loop, one step at a time: each step waits (with a bound)
+// for its condition, then acts once, usually by a real X pointer click (xdotool) in the middle of a window. A
+// step can also ask for a picture of the window, written into the folder ZEMORA_PICTURES names.
 #include "app/VelmorApplication.h"
 #include "ui/GuiShell.h"
 #include "ui/WindowPaths.h"
 
 #include <CEGUI/CEGUI.h>
+#include <OgreFrameListener.h>
 #include <OgreRenderWindow.h>
 #include <gtest/gtest.h>
 
@@ -97,6 +98,13 @@ public:
         clickAt(int(r.left() + r.getWidth() / 2), int(r.top() + r.getHeight() / 2));
     }
     void picture(const std::string& name) { mPicture = picturesFolder() + name; }
+    // Types the text as real X key presses into the window's focused widget.
+    void typeText(const std::string& text)
+    {
+        const std::string id = std::to_string(mWindowId);
+        const std::string command = "xdotool windowfocus --sync " + id + " type --delay 60 '" + text + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    }
 
     const std::string& failedStep() const { return mFailedStep; }
     size_t stepsDone() const { return mIndex; }
@@ -122,6 +130,7 @@ private:
     std::string mPicture;
 };
 
+// The first tile of the course and lesson grid.
 inline CEGUI::Window* firstTile()
 {
     CEGUI::Window* pane = getWindow(paths::kPane);
@@ -131,6 +140,7 @@ inline CEGUI::Window* firstTile()
     return nullptr;
 }
 
+// The grid's heading; a course's lessons add ":" and the course's name.
 inline std::string headingText()
 {
     const CEGUI::Window* w = getWindow(paths::kCoursesTitle);
