@@ -1,5 +1,7 @@
 #include "app/QualitySettings.h"
 
+#include "app/VideoMode.h"
+#include "app/WindowSettings.h"
 #include "content/DefinitionLoader.h"
 #include "platform/AtomicFile.h"
 #include "platform/Log.h"
@@ -10,7 +12,6 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
-#include <regex>
 
 namespace zemora {
 namespace {
@@ -34,36 +35,6 @@ std::string firstContaining(const std::vector<std::string>& list, const std::str
 {
     const std::vector<std::string> found = filterByName(list, text);
     return found.empty() ? std::string() : found.front();
-}
-
-// Digits beyond what a screen size can be would overflow; such a mode simply does not count.
-bool readDimension(const std::string& digits, long& value)
-{
-    if (digits.size() > 6)
-        return false;
-    value = std::strtol(digits.c_str(), nullptr, 10);
-    return true;
-}
-
-struct VideoMode {
-    long width = 0;
-    long height = 0;
-    long depth = 32;
-};
-
-bool parseVideoMode(const std::string& text, VideoMode& mode)
-{
-    static const std::regex withDepth("[^0-9]*([0-9]+)[^0-9]+([0-9]+)[^0-9]+([0-9]+)[^0-9]*");
-    static const std::regex withoutDepth("[^0-9]*([0-9]+)[^0-9]+([0-9]+)[^0-9]*");
-    std::smatch match;
-    if (std::regex_match(text, match, withDepth))
-        return readDimension(match[1], mode.width) && readDimension(match[2], mode.height) &&
-               readDimension(match[3], mode.depth);
-    if (std::regex_match(text, match, withoutDepth)) {
-        mode.depth = 32;
-        return readDimension(match[1], mode.width) && readDimension(match[2], mode.height);
-    }
-    return false;
 }
 
 const ConfigOptionInfo* findOption(const RenderSystemInfo& system, const std::string& name)
@@ -333,13 +304,18 @@ bool applyQualityFile(const TiXmlElement* root, RenderSystemCatalog& catalog, Qu
         const RenderSystemInfo* system = name ? findSystem(systems, name) : nullptr;
         if (!system)
             continue;
+        const char* requestedMode = nullptr;
         for (const TiXmlElement* option = subsystem->FirstChildElement("option"); option;
              option = option->NextSiblingElement("option")) {
             const char* optionName = option->Attribute("name");
             const char* value = option->Attribute("value");
             if (optionName && value)
                 applyOption(catalog, *system, optionName, value);
+            if (optionName && value && std::string(optionName) == "Video Mode")
+                requestedMode = value;
         }
+        if (requestedMode)
+            settleWindowOptions(catalog, system->name, requestedMode);
     }
 
     const char* chosen = settings->Attribute("default");

@@ -8,6 +8,7 @@
 #include "app/OgreRenderSystemCatalog.h"
 #include "app/ProceduralMeshes.h"
 #include "app/QualitySettings.h"
+#include "app/QualityWindow.h"
 #include "app/ResourceTable.h"
 #include "app/SceneLock.h"
 #include "app/ScenarioLoadingBar.h"
@@ -57,8 +58,6 @@ namespace zemora {
 
 namespace {
 
-constexpr unsigned int kWindowWidth = 1280;
-constexpr unsigned int kWindowHeight = 800;
 const char* const kGuiGroup = "gui";
 const char* const kScopeTextureName = "ScopeRenderTargetTexture";
 constexpr unsigned int kScopeTextureWidth = 730;
@@ -96,9 +95,7 @@ VelmorApplication::VelmorApplication()
 
     chooseRenderSystem();
     mRoot->initialise(false);
-    Ogre::NameValuePairList options;
-    options["vsync"] = "false";
-    mWindow = mRoot->createRenderWindow("ZEMORA", kWindowWidth, kWindowHeight, false, &options);
+    mWindow = createQualityWindow(*mRoot, "ZEMORA");
     mCloseRequests = std::make_unique<WindowCloseRequests>(mWindow);
     setIcon();
 

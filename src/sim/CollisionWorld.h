@@ -34,10 +34,15 @@ public:
     virtual bool isReady(int entity) const = 0;
     // Appends the triangle and vertex hits within `radius` of the world-space point.
     virtual void query(int entity, const Vec3d& point, double radius, std::vector<CollisionHit>& out) const = 0;
+    // Appends the triangle hits within `radius`, also for entities whose `query` answers with vertices.
+    virtual void queryTriangles(int entity, const Vec3d& point, double radius,
+                                std::vector<CollisionHit>& out) const = 0;
     virtual CollisionTriangle getTriangle(int entity, int triangle) const = 0;
     virtual CollisionVertex getVertex(int entity, int vertex) const = 0;
     // How far the wall may give at the vertex (a length).
     virtual double getSquishiness(int entity, int vertex) const = 0;
+    // How far the wall may give anywhere on the triangle: the most any of its corners gives.
+    virtual double getTriangleGive(int entity, int triangle) const = 0;
 
     // True when there is at least one entity and every entity is ready.
     bool allReady() const;

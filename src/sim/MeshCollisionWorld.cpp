@@ -81,6 +81,30 @@ bool MeshCollisionWorld::isReady(int index) const
     return e && e->ready;
 }
 
+void MeshCollisionWorld::queryTriangles(int index, const Vec3d& p, double radius,
+                                        std::vector<CollisionHit>& out) const
+{
+    const Entity* e = entity(index);
+    if (!e || !(radius >= 0.0))
+        return;
+    const double r2 = radius * radius;
+    std::vector<int> found;
+    for (int x = cellOf(p.x - radius); x <= cellOf(p.x + radius); ++x)
+        for (int y = cellOf(p.y - radius); y <= cellOf(p.y + radius); ++y)
+            for (int z = cellOf(p.z - radius); z <= cellOf(p.z + radius); ++z) {
+                auto it = e->triangleCells.find(cellKey(x, y, z));
+                if (it != e->triangleCells.end())
+                    found.insert(found.end(), it->second.begin(), it->second.end());
+            }
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    for (int t : found) {
+        const CollisionTriangle& tri = e->triangles[t];
+        if (distanceSquaredToTriangle(p, tri.a, tri.b, tri.c) <= r2)
+            out.push_back(CollisionHit{-1, t, 0.0f});
+    }
+}
+
 void MeshCollisionWorld::query(int index, const Vec3d& p, double radius, std::vector<CollisionHit>& out) const
 {
     const Entity* e = entity(index);
@@ -90,23 +114,8 @@ void MeshCollisionWorld::query(int index, const Vec3d& p, double radius, std::ve
     const int x0 = cellOf(p.x - radius), x1 = cellOf(p.x + radius);
     const int y0 = cellOf(p.y - radius), y1 = cellOf(p.y + radius);
     const int z0 = cellOf(p.z - radius), z1 = cellOf(p.z + radius);
-    std::vector<int> found;
-    if (e->wantTriangles) {
-        for (int x = x0; x <= x1; ++x)
-            for (int y = y0; y <= y1; ++y)
-                for (int z = z0; z <= z1; ++z) {
-                    auto it = e->triangleCells.find(cellKey(x, y, z));
-                    if (it != e->triangleCells.end())
-                        found.insert(found.end(), it->second.begin(), it->second.end());
-                }
-        std::sort(found.begin(), found.end());
-        found.erase(std::unique(found.begin(), found.end()), found.end());
-        for (int t : found) {
-            const CollisionTriangle& tri = e->triangles[t];
-            if (distanceSquaredToTriangle(p, tri.a, tri.b, tri.c) <= r2)
-                out.push_back(CollisionHit{-1, t, 0.0f});
-        }
-    }
+    if (e->wantTriangles)
+        queryTriangles(index, p, radius, out);
     if (e->wantVertices) {
         for (int x = x0; x <= x1; ++x)
             for (int y = y0; y <= y1; ++y)
@@ -141,6 +150,12 @@ CollisionVertex MeshCollisionWorld::getVertex(int index, int vertex) const
 }
 
 double MeshCollisionWorld::getSquishiness(int index, int) const
+{
+    const Entity* e = entity(index);
+    return e ? e->mesh.squishiness : 0.0;
+}
+
+double MeshCollisionWorld::getTriangleGive(int index, int) const
 {
     const Entity* e = entity(index);
     return e ? e->mesh.squishiness : 0.0;

@@ -132,6 +132,23 @@ void TubeState::gatherContacts(double u)
     };
 
     const double radius = u > pointCount() - 1 ? 3.5 : 2.5;
+    // Every triangle a segment at this point could cross once the point has moved as far as the line search
+    // lets it (1) and half a segment on, on either side of the wall.
+    std::vector<NearTriangle>& near = mNearTriangles[static_cast<std::size_t>(std::lround(u))];
+    near.clear();
+    const double reach = std::max(radius, 1.5 + 0.5 * mSpacing);
+    for (int mesh = 0; mesh < mWorld->entityCount(); ++mesh) {
+        mQueryResults.clear();
+        mWorld->queryTriangles(mesh, p, reach, mQueryResults);
+        for (const CollisionHit& hit : mQueryResults) {
+            const CollisionTriangle tri = mWorld->getTriangle(mesh, hit.triangle);
+            near.push_back({tri.a, tri.b, tri.c, tri.normal, mWorld->getTriangleGive(mesh, hit.triangle),
+                            {std::min({tri.a.x, tri.b.x, tri.c.x}), std::min({tri.a.y, tri.b.y, tri.c.y}),
+                             std::min({tri.a.z, tri.b.z, tri.c.z})},
+                            {std::max({tri.a.x, tri.b.x, tri.c.x}), std::max({tri.a.y, tri.b.y, tri.c.y}),
+                             std::max({tri.a.z, tri.b.z, tri.c.z})}});
+        }
+    }
     for (int mesh = 0; mesh < mWorld->entityCount(); ++mesh) {
         mQueryResults.clear();
         mWorld->query(mesh, p, radius, mQueryResults);
@@ -235,6 +252,7 @@ void TubeState::updateContacts()
     rebuildSelfContacts();
     const Vec3d far{1e30, 1e30, 1e30};
     mContactCache.resize(n, far);
+    mNearTriangles.resize(n + 2);
     std::vector<double> dirty;
     std::vector<char> queued(n, 0);
     for (int i = n - 1; i >= 0; --i) {
@@ -262,6 +280,48 @@ void TubeState::updateContacts()
     } else {
         sortContacts();
     }
+}
+
+int TubeState::segmentsThroughTheWall(const std::vector<Vec3d>& points, double w, int first) const
+{
+    const int n = static_cast<int>(points.size());
+    const double tip = (w - 0.5) / mSpacing;
+    const int lists = static_cast<int>(mNearTriangles.size());
+    int through = 0;
+    if (lists == 0)
+        return 0;
+    for (int i = std::max(first, 0); i + 1 < n && i < tip; ++i) {
+        const Vec3d& a = points[i];
+        const Vec3d b = i + 1 <= tip ? points[i + 1] : a + (points[i + 1] - a) * (tip - i);
+        const double span = length(b - a);
+        if (span == 0.0)
+            continue;
+        const Vec3d direction = (b - a) * (1.0 / span);
+        const Vec3d low{std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)};
+        const Vec3d high{std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)};
+        auto crosses = [&](int list) {
+            if (list >= lists)
+                return false;
+            for (const NearTriangle& t : mNearTriangles[list]) {
+                if (t.high.x < low.x || t.low.x > high.x || t.high.y < low.y || t.low.y > high.y ||
+                    t.high.z < low.z || t.low.z > high.z)
+                    continue;
+                double at;
+                if (!rayTriangle(a, direction, t.a, t.b, t.c, span, at) || !(at > 0.0))
+                    continue;
+                // Soft tissue gives where the tube presses: a segment end behind the wall no deeper than the wall
+                // gives is a dent, not a crossing. A rigid wall gives nothing, so any crossing counts there.
+                const double depth = std::max(dot(t.normal, t.a - a), dot(t.normal, t.a - b));
+                if (depth > t.give)
+                    return true;
+            }
+            return false;
+        };
+        // The last point's list also covers the point beyond the distal end, gathered farther out.
+        if (crosses(i) || crosses(i + 1) || (i + 2 == n && crosses(n + 1)))
+            ++through;
+    }
+    return through;
 }
 
 void TubeState::sortContacts()

@@ -16,6 +16,15 @@ struct TriangleContact {
     double reach = 0.0; // triangles farther than the radius before the exact distance is computed
 };
 
+// A wall triangle near a chain point, kept so that no accepted chain moves a segment through the wall. Gathered
+// with the point's contacts, whichever side of the triangle the point is on.
+struct NearTriangle {
+    Vec3d a, b, c;
+    Vec3d normal;     // into the airway
+    double give = 0;  // how deep the tube may dent the wall here
+    Vec3d low, high;  // bounding box, a cheap rejection before the exact test
+};
+
 struct PlaneContact {
     float key = 0.0f;
     Vec3d point;

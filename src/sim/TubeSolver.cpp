@@ -225,16 +225,26 @@ bool TubeState::lineSearch(const std::vector<Vec3d>& from, double fromLength, st
         w = std::min(fromLength + t * (toLength - fromLength), maxLength);
         limitDisplacement(candidate);
     };
+    // A candidate is first judged by its segments through the wall, then by its energy: the penalties keep the
+    // points off the walls, and this keeps the segments between them from being pushed through a fold or an
+    // edge. An accepted chain never has more such segments than the one it replaces. Soft tissue still lets the
+    // tube dent it as far as it gives, so the tip can press into a wall.
+    struct Score {
+        int through;
+        double energy;
+        bool operator<(const Score& o) const { return through != o.through ? through < o.through : energy < o.energy; }
+    };
+    const int firstSegment = std::max(0, n - count - 1);
     auto energyAt = [&](double t, double& w) {
         build(t, w);
-        return plainEnergy(candidate, w, count);
+        return Score{segmentsThroughTheWall(candidate, w, firstSegment), plainEnergy(candidate, w, count)};
     };
 
     double w = fromLength;
-    double best = energyAt(0.0, w);
+    Score best = energyAt(0.0, w);
     double bestT = 0.0, t = 1.0, delta = 1.0;
     for (int evaluations = 0; evaluations < 64; ++evaluations) {
-        const double e = energyAt(t, w);
+        const Score e = energyAt(t, w);
         double next;
         if (e < best) {
             best = e;

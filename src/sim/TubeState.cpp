@@ -40,6 +40,7 @@ void TubeState::reset(const Vec3d& position, const Quatd& orientation, bool allo
     mTriangleContacts.clear();
     mPlaneContacts.clear();
     mContactCache.clear();
+    mNearTriangles.clear();
     mSelfContacts.clear();
     if (!allocateContacts) {
         // Only the solver gathers contacts; the other states just receive copies.

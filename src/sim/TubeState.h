@@ -98,6 +98,9 @@ public:
     void computeMeasures();
     // Plain energy of the last `count` points of `points` at inserted length `w`.
     double plainEnergy(const std::vector<Vec3d>& points, double w, int count) const;
+    // How many inserted segments (from the entry to the tip at inserted length `w`) from point `first` on cross
+    // a wall triangle gathered near their ends and reach deeper behind it than the wall gives there.
+    int segmentsThroughTheWall(const std::vector<Vec3d>& points, double w, int first) const;
     // Collision energy of point i (index into `points`) at length w, with its gradient with respect to points
     // i - 1 and i and to w; returns a negative value when the point lies outside the entry (f <= 0).
     double pointCollision(const std::vector<Vec3d>& points, int i, double w, Vec3d& gradPrevious,
@@ -136,6 +139,8 @@ public:
     std::vector<std::vector<float>> mSelfContacts;
     std::vector<TriangleContact> mTriangleContacts;
     std::vector<PlaneContact> mPlaneContacts;
+    // Per chain point (and the point beyond the distal end), the wall triangles within reach of its segments.
+    std::vector<std::vector<NearTriangle>> mNearTriangles;
     int mIteration = 0;
     std::unique_ptr<GraphDeriv> mGraph;
     std::vector<GraphVec3> mPointNodes;

@@ -6,6 +6,7 @@
 #include "platform/MessageBox.h"
 
 #include "../platform/TempFolder.h"
+#include "support/QualityFile.h"
 
 #include <CEGUI/CEGUI.h>
 #include <gtest/gtest.h>
@@ -39,6 +40,7 @@ TEST(GuiSetupWindow, RootLayoutFromTheGuiFolder)
 
         test::TempFolder data;
         setDataRoot(data.str());
+        test::writeQualityFile(getSettingsFolder());
         setMessageBoxHandler(loggingMessageBoxHandler());
         ASSERT_EQ(chdir(bin.c_str()), 0);
         LogCapture log;

@@ -3,9 +3,9 @@
 // pushes the scope in with mouse motion and is ended by the trainee. The full drive (labelled "long") steers the
 // tube with mouse-mode scope events through the mouth, past the vocal cords to the main carina, answers the
 // question there, goes on into the upper lobe bronchus the lesson chose at random, and withdraws the scope, so
-// the goals finish the session with a score. Either way the played-back session ends with the same random-area
-// choice, the same achieved goals and the same score. The session start also shows the scope's field of view and
-// the lesson's label and map options.
+// the steps were taken in order and the goals finish the session with a score. Either way the played-back session
+// ends with the same random-area choice, the same achieved goals and the same score. The session start also shows
+// the scope's field of view and the lesson's label and map options.
 #include <gtest/gtest.h>
 
 #include "app/SetupInfo.h"
@@ -25,21 +25,23 @@
 #include <CEGUI/CEGUI.h>
 #include <Ogre.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <set>
 #include <thread>
+#include <vector>
 
 namespace zemora {
 namespace {
 
 namespace fs = std::filesystem;
 
-// The lesson's action goals, its random-area goal and the goals on the way to it.
+// The lesson's action goals, its random-area goal, the goals on the way to it and the order judged at the end.
 constexpr int kLidocaineGoal = 10, kVocalCordsGoal = 20, kCarinaGoal = 30, kQuestionGoal = 31, kUpperLobeGoal = 40,
-              kOxygenGoal = 60, kFinishGoal = 4242;
+              kOxygenGoal = 60, kOrderGoal = 80, kFinishGoal = 4242;
 // The mouse's scope mapping (the integrator's speeds at scale 1): one unit of vertical motion moves the scope 15
 // length units, one unit of horizontal motion twists it 20 degrees, one wheel notch bends it 20 degrees.
 const float kMouseInsert = 15.0f, kMouseTwist = 20.0f, kMouseBend = 20.0f;
@@ -50,6 +52,10 @@ struct DemoRun {
     bool started = false;
     bool playback = false;
     std::set<int> achieved;
+    // The scored goals in the order they were reached, and whether every goal reached earned its whole score (an
+    // order judged wrong is reached too, with nothing earned).
+    std::vector<int> achievedOrder;
+    bool wholeScores = false;
     std::string upperLobeArea;
     int score = -1;
     std::string savedRecording;
@@ -225,9 +231,14 @@ private:
     {
         mDone = true;
         GoalTracker& goals = session.assessment().goals();
+        float whole = 0.0f;
         for (const auto& [id, goal] : goals.goals())
-            if (goal->achieved)
+            if (goal->achieved) {
                 run.achieved.insert(id);
+                whole += static_cast<float>(std::max(goal->score, 0));
+            }
+        run.achievedOrder = goals.achievedOrder();
+        run.wholeScores = goals.totals().goalEarned == whole;
         if (const GoalDefinition* lobe = goals.findGoal(kUpperLobeGoal))
             run.upperLobeArea = lobe->area;
         // A session the goals have not finished is ended by the trainee.
@@ -310,10 +321,15 @@ TEST(LessonDemo, FullDriveFinishesTheLessonAndThePlaybackEndsTheSame)
 
     const DemoRun live = runDemo(staged.demoLesson(), Drive::Full, "", 0);
     ASSERT_TRUE(live.started);
+    // Every kind of goal: actions, areas, a question, a random area, the order of the steps and the finish.
     for (int goal : {kLidocaineGoal, kVocalCordsGoal, kCarinaGoal, kQuestionGoal, kUpperLobeGoal, kOxygenGoal,
-                     kFinishGoal})
+                     kOrderGoal, kFinishGoal})
         EXPECT_TRUE(live.achieved.count(goal)) << "goal " << goal;
     EXPECT_GE(live.score, 0) << "the finished lesson is scored";
+    // Lidocaine, the cords, the carina, its question, the upper lobe: the order goal earned its score.
+    EXPECT_TRUE(std::is_sorted(live.achievedOrder.begin(), live.achievedOrder.end()));
+    EXPECT_GE(live.achievedOrder.size(), 5u);
+    EXPECT_TRUE(live.wholeScores);
     ASSERT_FALSE(live.savedRecording.empty());
     std::printf("live: %zu goals achieved, upper lobe %s, score %d, %lld ms recorded\n", live.achieved.size(),
                 live.upperLobeArea.c_str(), live.score, static_cast<long long>(live.lengthMs));
@@ -322,6 +338,8 @@ TEST(LessonDemo, FullDriveFinishesTheLessonAndThePlaybackEndsTheSame)
     ASSERT_TRUE(played.started);
     EXPECT_TRUE(played.playback);
     EXPECT_EQ(played.achieved, live.achieved);
+    EXPECT_EQ(played.achievedOrder, live.achievedOrder);
+    EXPECT_EQ(played.wholeScores, live.wholeScores);
     EXPECT_EQ(played.upperLobeArea, live.upperLobeArea);
     EXPECT_EQ(played.score, live.score);
 }

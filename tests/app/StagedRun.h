@@ -1,12 +1,14 @@
 #pragma once
 // The set-up that tests of the staged program share, kept in one place so that they cannot drift apart: a fresh
-// data root whose message boxes are logged (a test cannot click one away), the staged program's folder as the
-// working folder (the program reads its configuration from there), and the demo lesson the tests load.
+// data root whose message boxes are logged (a test cannot click one away) and whose render quality file opens a
+// 1280 x 800 window, the staged program's folder as the working folder (the program reads its configuration from
+// there), and the demo lesson the tests load.
 #include "app/VelmorApplication.h"
 #include "platform/DataFolders.h"
 #include "platform/MessageBox.h"
 
 #include "../platform/TempFolder.h"
+#include "support/QualityFile.h"
 
 #include <OgreFrameListener.h>
 #include <OgreRoot.h>
@@ -25,6 +27,7 @@ public:
     void enter()
     {
         setDataRoot(mData.str());
+        writeQualityFile(getSettingsFolder());
         setMessageBoxHandler(loggingMessageBoxHandler());
         ASSERT_EQ(chdir(ZEMORA_STAGE_DIR "/bin/linux"), 0) << ZEMORA_STAGE_DIR "/bin/linux: " << std::strerror(errno);
     }

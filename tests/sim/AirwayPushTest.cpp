@@ -55,12 +55,12 @@ TEST(AirwayPush, NoSegmentCrossesTheWallHoweverHardTheTubeIsPushed)
     world.addMesh(mesh);
 
     // Straight into the back of the pharynx, down towards the larynx, sideways into the pharynx's corners, back
-    // towards the palate, and up into the nasopharynx. Bent up, the tube curls through the nasopharynx; with
-    // more than about 440 mm packed in, its loops press a segment through the side wall of the pharynx (the
-    // solver keeps the chain's points off the walls, not the segments between them), so that hold stops at 400.
+    // towards the palate, and up into the nasopharynx. Bent up, the tube curls through the nasopharynx, and with
+    // hundreds of millimetres packed in its loops press against the side walls of the pharynx: the points stay
+    // off the walls by their contacts, the segments between them by the line search's crossing count.
     const struct {
         float bend, twist, insertion;
-    } holds[] = {{0, 0, 600}, {-90, 0, 600}, {90, 90, 600}, {90, -90, 600}, {180, 0, 600}, {90, 0, 400}};
+    } holds[] = {{0, 0, 600}, {-90, 0, 600}, {90, 90, 600}, {90, -90, 600}, {180, 0, 600}, {90, 0, 600}};
     for (const auto& hold : holds) {
         SCOPED_TRACE("bend " + std::to_string(hold.bend) + ", twist " + std::to_string(hold.twist));
         CountingClock clock;

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "SolverScenario.h"
+#include "sim/MeshCollisionWorld.h"
 #include "sim/SyntheticAirways.h"
 
 namespace zemora {
@@ -176,6 +178,43 @@ TEST(TubeSolver, APointThatMovesIntoTheWallGathersItsOwnContacts)
         t.mPoints[k].y = 0.0;
         t.mPoints[k + 1].y = 0.0;
         t.updateContacts();
+    }
+}
+
+// A chain pushed straight into the cap of a pipe: its last segment ends behind the cap. Against a rigid cap that
+// is a segment through the wall; against tissue that gives, it is a dent as long as it is no deeper than the give.
+TEST(TubeSolver, ASegmentBehindTheWallCrossesItUnlessTheWallGivesThatFar)
+{
+    const double capDepth = 40.0;
+    const struct {
+        double give, behind;
+        int through;
+    } cases[] = {
+        {0.0, 0.5, 1},  // rigid: any segment end behind the wall
+        {0.0, 0.0, 0},  // the tip just touching
+        {2.0, 1.5, 0},  // soft: a dent shallower than the give
+        {1.0, 1.5, 1},  // soft, but pressed deeper than it gives
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("give " + std::to_string(c.give) + ", behind " + std::to_string(c.behind));
+        TriangleMesh pipe = makeEndCapPipe(4.0, capDepth, 20.0);
+        pipe.squishiness = c.give;
+        MeshCollisionWorld world;
+        world.addMesh(pipe, QueryKind::Triangles);
+        TubeParameters params;
+        TubeState t(params);
+        t.attachSolver(&world, nullptr, nullptr, SolverBudget{});
+        t.reset({0, 0, 0}, Quatd{}, true);
+        const int n = 11;
+        const double spacing = t.mSpacing;
+        t.mPoints.clear();
+        for (int i = 0; i < n; ++i)
+            t.mPoints.push_back({0.0, 0.0, -capDepth - c.behind + (n - 1 - i) * spacing});
+        // Inserted to the last point: every segment is a whole one.
+        t.mLength = (n - 1) * spacing + 0.5;
+        t.updateFrames();
+        t.updateContacts();
+        EXPECT_EQ(t.segmentsThroughTheWall(t.mPoints, t.mLength, 0), c.through);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "ui/WindowPaths.h"
 
 #include "../platform/TempFolder.h"
+#include "support/QualityFile.h"
 
 #include <CEGUI/CEGUI.h>
 #include <gtest/gtest.h>
@@ -127,6 +128,7 @@ TEST(LanguageWindow, ChoosingALanguageTranslatesEveryWindowAndEnglishBringsThemB
     Installation install;
     test::TempFolder data;
     setDataRoot(data.str());
+    test::writeQualityFile(getSettingsFolder());
     setMessageBoxHandler(loggingMessageBoxHandler());
     ASSERT_EQ(chdir(install.bin().c_str()), 0);
 

@@ -51,6 +51,12 @@ void TissueWorld::query(int entity, const Vec3d& point, double radius, std::vect
         mCaches[entity]->query(point, radius, true, true, false, true, out);
 }
 
+void TissueWorld::queryTriangles(int entity, const Vec3d& point, double radius, std::vector<CollisionHit>& out) const
+{
+    if (entity >= 0 && entity < entityCount())
+        mCaches[entity]->query(point, radius, false, true, false, true, out);
+}
+
 CollisionTriangle TissueWorld::getTriangle(int entity, int triangle) const
 {
     return entity >= 0 && entity < entityCount() ? mCaches[entity]->getTriangle(triangle) : CollisionTriangle{};
@@ -64,6 +70,11 @@ CollisionVertex TissueWorld::getVertex(int entity, int vertex) const
 double TissueWorld::getSquishiness(int entity, int vertex) const
 {
     return entity >= 0 && entity < entityCount() ? mCaches[entity]->getSquishiness(vertex) : 0.0;
+}
+
+double TissueWorld::getTriangleGive(int entity, int triangle) const
+{
+    return entity >= 0 && entity < entityCount() ? mCaches[entity]->getTriangleGive(triangle) : 0.0;
 }
 
 TouchReading TissueWorld::largestTouch() const

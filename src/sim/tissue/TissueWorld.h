@@ -47,9 +47,11 @@ public:
     int entityCount() const override { return static_cast<int>(mCaches.size()); }
     bool isReady(int entity) const override;
     void query(int entity, const Vec3d& point, double radius, std::vector<CollisionHit>& out) const override;
+    void queryTriangles(int entity, const Vec3d& point, double radius, std::vector<CollisionHit>& out) const override;
     CollisionTriangle getTriangle(int entity, int triangle) const override;
     CollisionVertex getVertex(int entity, int vertex) const override;
     double getSquishiness(int entity, int vertex) const override;
+    double getTriangleGive(int entity, int triangle) const override;
 
     TouchReading largestTouch() const;
     RayHit rayCastEntities(const std::vector<int>& entities, const Vec3d& origin, const Vec3d& direction,

@@ -327,6 +327,14 @@ float VertexCache::getSquishiness(int vertex) const
     return mSquish[vertex];
 }
 
+float VertexCache::getTriangleGive(int triangle) const
+{
+    if (!isReady() || triangle < 0 || triangle >= triangleCount())
+        return 0.0f;
+    return std::max({mSquish[mIndices[3 * triangle]], mSquish[mIndices[3 * triangle + 1]],
+                     mSquish[mIndices[3 * triangle + 2]]});
+}
+
 float VertexCache::zoneCollisionFactor(int vertex) const { return mCollisionFactor[vertex]; }
 
 bool VertexCache::rayCast(const Vec3d& origin, const Vec3d& direction, double maxDistance, double& distance,

@@ -82,6 +82,8 @@ public:
     CollisionTriangle getTriangle(int triangle) const;
     CollisionVertex getVertex(int vertex) const;
     float getSquishiness(int vertex) const;
+    // The most any corner of the triangle gives.
+    float getTriangleGive(int triangle) const;
     bool rayCast(const Vec3d& origin, const Vec3d& direction, double maxDistance, double& distance,
                  Vec3d& normal) const;
 
