@@ -742,4 +742,49 @@ RecordingReadResult loadRecordingFile(const std::string& path, SessionRecording&
     return result;
 }
 
+bool readRecordingInfo(const std::string& path, SessionInfo& info, int64_t& lengthMs, std::string& message)
+{
+    // Section 1 holds a few short strings; a larger one is not a session section of ours.
+    constexpr uint32_t kMaxInfoBytes = 64 * 1024;
+    std::ifstream in(path, std::ios::binary);
+    char head[7];
+    if (!in.read(head, sizeof head)) {
+        message = "too short to be a recording";
+        return false;
+    }
+    ByteReader header(head, sizeof head);
+    uint8_t major = 0, minor = 0, type = 0;
+    uint32_t length = 0;
+    header.u8(major);
+    header.u8(minor);
+    header.u8(type);
+    header.u32(length);
+    if (major != 4 || minor > 6) {
+        message = "unsupported recording version " + std::to_string(major) + "." + std::to_string(minor);
+        return false;
+    }
+    if (type != kSectionSession || length > kMaxInfoBytes) {
+        message = "no session information at the start";
+        return false;
+    }
+    std::string payload(length, '\0');
+    if (!in.read(payload.data(), length)) {
+        message = "the session information is cut short";
+        return false;
+    }
+    RecordingData data;
+    MetricsManager unused;
+    data.info.version = Version{major, minor, 0, 0, {}};
+    Reading reading{data, unused, data.info.version};
+    ByteReader r(payload.data(), payload.size());
+    if (!readSession(r, reading)) {
+        message = "the session information is damaged";
+        return false;
+    }
+    info = data.info;
+    info.name = std::filesystem::path(path).stem().string();
+    lengthMs = data.lastFrameMicros / 1000;
+    return true;
+}
+
 }  // namespace zemora

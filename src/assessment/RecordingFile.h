@@ -34,4 +34,9 @@ RecordingReadResult parseRecording(const char* bytes, size_t size, RecordingData
 RecordingReadResult loadRecordingFile(const std::string& path, SessionRecording& recording,
                                       MetricsManager& metrics);
 
+// Reads only the session information (section 1) of the file at `path`, which new files write first: enough to
+// list a recording without reading its frames. False, with the reason in `message`, when the file cannot be read
+// or does not begin with a complete session section.
+bool readRecordingInfo(const std::string& path, SessionInfo& info, int64_t& lengthMs, std::string& message);
+
 }  // namespace zemora

@@ -5,6 +5,7 @@
 // folder ZEMORA_PICTURES names.
 #include "app/VelmorApplication.h"
 #include "ui/GuiShell.h"
+#include "ui/WindowPaths.h"
 
 #include <CEGUI/CEGUI.h>
 #include <OgreFrameListener.h>
@@ -141,5 +142,22 @@ private:
     std::string mFailedStep;
     std::string mPicture;
 };
+
+// The first tile of the course and lesson grid.
+inline CEGUI::Window* firstTile()
+{
+    CEGUI::Window* pane = getWindow(paths::kPane);
+    for (size_t i = 0; pane && i < pane->getChildCount(); ++i)
+        if (pane->getChildAtIdx(i)->getType() == "Velmor/pImageTextButton")
+            return pane->getChildAtIdx(i);
+    return nullptr;
+}
+
+// The grid's heading; a course's lessons add ":" and the course's name.
+inline std::string headingText()
+{
+    const CEGUI::Window* w = getWindow(paths::kCoursesTitle);
+    return w ? std::string(w->getText().c_str()) : std::string();
+}
 
 } // namespace zemora::test

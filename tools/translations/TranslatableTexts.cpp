@@ -172,7 +172,7 @@ std::vector<TranslatableText> lessonTexts(const std::string& installationRoot, s
             const std::string origin = (folder / "set.dat").string();
             list.add(folder.filename().string(), origin);
             list.add(rootAttribute(course.folder, "set.dat", "set", "name"), origin);
-            list.add(rootAttribute(course.folder, "set.dat", "set", "description"), origin);
+            list.add(readDefinitionDescription(origin), origin);
             for (const CatalogueEntry& lesson : listLessons(course.folder))
                 addLesson(lesson.folder, root / "media", list, problems);
         }

@@ -19,6 +19,9 @@ namespace {
 // The notes are rendered this much narrower than their pane, leaving room for the pane's scroll bar.
 constexpr int kScrollBarRoom = 20;
 constexpr int kNotesMaxHeight = 4096;
+// The notes panes end this far above the pop-over's bottom, leaving the pickers' row below them.
+constexpr float kPanesBottom = 328.0f;
+constexpr float kPanesTop = 60.0f;
 
 int paneWidth(const char* path)
 {
@@ -47,6 +50,9 @@ void CeguiLessonPopOver::open(const std::string& lessonFolder, int lessonKind)
         return;
     mDialogs.showPopOver(body);
     setTextTranslated(getWindow(paths::kPopOverTitle), catalogueDisplayName(lessonFolder));
+    for (const char* pane : {paths::kPaneA, paths::kPaneB})
+        if (CEGUI::Window* scrollable = getWindow(pane))
+            scrollable->getParent()->setHeight(CEGUI::UDim(1.0f, -kPanesTop - kPanesBottom));
     showNotes(lessonFolder);
     showAttribution(lessonFolder);
     if (auto* option = dynamic_cast<CEGUI::ToggleButton*>(getWindow(paths::kDisableGoals))) {

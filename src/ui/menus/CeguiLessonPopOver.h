@@ -1,6 +1,6 @@
 #pragma once
 // The lesson pop-over: the lesson's title, its two notes documents, the expert attribution and the option to
-// practise without goals.
+// practise without goals; the pickers below the notes are CeguiSavedPickers'.
 #include <string>
 
 namespace zemora {

@@ -1,7 +1,10 @@
 #include "ui/menus/GUIGeneral.h"
 
+#include "content/DefinitionLoader.h"
+#include "content/LessonCatalogue.h"
 #include "platform/Log.h"
 #include "records/Users.h"
+#include "records/UserDatabase.h"
 #include "ui/GuiShell.h"
 #include "ui/WindowTranslation.h"
 #include "ui/menus/MenuHost.h"
@@ -18,6 +21,8 @@ GUIGeneral::GUIGeneral(MenuHost& host, QuestionHost& questions, const LessonReco
       mDialogs([&host] { return host.appMode(); }),
       mGrid(records, [this](const std::string& folder) { tileChosen(folder); }),
       mPopOver(mDialogs, documentText),
+      mPickerView(mPickers),
+      mImageView(mDialogs, mPickers),
       mSession(host, mDialogs, documentText),
       mSessionData(host, mDialogs),
       mUsers(host, mDialogs, [this] { userChanged(); }),
@@ -46,6 +51,17 @@ GUIGeneral::GUIGeneral(MenuHost& host, QuestionHost& questions, const LessonReco
                 w->setAlpha(0.5f);
         });
     }
+    const std::pair<const char*, const char*> pickers[] = {
+        {paths::kXRaysPicker, "XRays"}, {paths::kRecordingsPicker, "Recordings"}, {paths::kSnapshotsPicker, "Snapshots"}};
+    for (const auto& [path, name] : pickers) {
+        connect((std::string(path) + "/PickPrev").c_str(), clicked, [this, name = name] { stepPicker(name, -1); });
+        connect((std::string(path) + "/PickNext").c_str(), clicked, [this, name = name] { stepPicker(name, 1); });
+    }
+    connect(paths::kFilmStrip, clicked, [this] { playRecording(); });
+    connect(paths::kXRaysThumb, clicked, [this] { showImage(ImageMode::XRay); });
+    connect(paths::kSnapshotsThumb, clicked, [this] { showImage(ImageMode::Snapshot); });
+    connect(paths::kImagePopOverLeft, clicked, [this] { stepImage(-1); });
+    connect(paths::kImagePopOverRight, clicked, [this] { stepImage(1); });
     startMenus();
 }
 
@@ -134,8 +150,8 @@ void GUIGeneral::goBack()
 {
     switch (mFlow.goBack()) {
     case BackStep::CloseImage:
-        if (CEGUI::Window* image = getWindow(paths::kImagePopOver))
-            mDialogs.hidePopOver(image);
+        mPickers.closeImage();
+        mImageView.hide();
         openLessonPopOver();
         break;
     case BackStep::ClosePopOver:
@@ -187,10 +203,12 @@ void GUIGeneral::sessionFrame()
 void GUIGeneral::tileChosen(const std::string& folder)
 {
     mFlow.chooseTile(folder);
-    if (mFlow.screen() == MenuScreen::Lessons)
+    if (mFlow.screen() == MenuScreen::Lessons) {
         buildCourseGrid();
-    else
-        openLessonPopOver();
+        return;
+    }
+    mPickers.resetSelection();
+    openLessonPopOver();
 }
 
 void GUIGeneral::openLessonPopOver()
@@ -199,6 +217,41 @@ void GUIGeneral::openLessonPopOver()
         return;
     mHost.setLesson(mFlow.lessonKind(), mFlow.coursePath(), mFlow.lessonPath());
     mPopOver.open(mFlow.lessonPath(), mFlow.lessonKind());
+    showPickers();
+}
+
+void GUIGeneral::showPickers()
+{
+    const std::string& lesson = mFlow.lessonPath();
+    PickerSources sources;
+    sources.lessonFolder = lesson;
+    sources.lessonId = readDefinitionId(lesson + "/tutorial.dat");
+    sources.userName = mHost.userName();
+    sources.guest = mHost.isGuestUser();
+    sources.snapshotsFolder = UserDatabase::userFolder(sources.userName, "snapshots");
+    sources.sessionsFolder = UserDatabase::userFolder(sources.userName, "sessions");
+    mPickers.refresh(sources);
+    mPickerView.show(entryThumbnail(lesson));
+}
+
+void GUIGeneral::stepPicker(const std::string& pickerName, int delta)
+{
+    if (mPickers.step(pickerName, delta))
+        mPickerView.show(entryThumbnail(mFlow.lessonPath()));
+}
+
+void GUIGeneral::showImage(ImageMode mode)
+{
+    if (!mPickers.showImage(mode))
+        return;
+    mFlow.showImage();
+    mImageView.show();
+}
+
+void GUIGeneral::stepImage(int delta)
+{
+    mPickers.stepImage(delta);
+    mImageView.show();
 }
 
 void GUIGeneral::leaveMenus()
@@ -210,6 +263,23 @@ void GUIGeneral::leaveMenus()
 }
 
 void GUIGeneral::startLesson()
+{
+    // A live session: a recording played before is not played again.
+    mHost.setRecordingPath("");
+    launchLesson();
+}
+
+void GUIGeneral::playRecording()
+{
+    const SavedRecording* recording = mPickers.selectedRecording();
+    if (!recording)
+        return;
+    mHost.setRecordingPath(recording->path);
+    launchLesson();
+    logFormat("Info: recording \"%s\" chosen for playback", recording->path.c_str());
+}
+
+void GUIGeneral::launchLesson()
 {
     mHost.setLesson(mFlow.lessonKind(), mFlow.coursePath(), mFlow.lessonPath());
     mHost.setGoalsDisabled(mPopOver.goalsDisabled());

@@ -4,11 +4,14 @@
 // Made with each scene; every handler runs on the render thread inside the GUI's event processing.
 #include "ui/menus/CeguiAdminMenu.h"
 #include "ui/menus/CeguiCourseGrid.h"
+#include "ui/menus/CeguiImagePopOver.h"
 #include "ui/menus/CeguiLessonPopOver.h"
 #include "ui/menus/CeguiMenuDialogs.h"
+#include "ui/menus/CeguiSavedPickers.h"
 #include "ui/menus/CeguiSessionControls.h"
 #include "ui/menus/CeguiUserSelector.h"
 #include "ui/menus/MenuFlow.h"
+#include "ui/menus/SavedPickers.h"
 #include "ui/sessiondata/CeguiSessionData.h"
 #include "ui/question/CeguiQuestionPanel.h"
 #include "ui/question/CeguiQuestionReview.h"
@@ -43,6 +46,12 @@ public:
     void sessionFrame();
     void openLessonPopOver();
     void startLesson();
+    // The film strip: the selected recording of the lesson is played back.
+    void playRecording();
+    // A picker's arrow; the picker is named by its window.
+    void stepPicker(const std::string& pickerName, int delta);
+    void showImage(ImageMode mode);
+    void stepImage(int delta);
     // The lesson took over the window: no menu window stays modal over the session's windows.
     void leaveMenus();
 
@@ -50,6 +59,7 @@ public:
     const MenuFlow& flow() const { return mFlow; }
     const CeguiCourseGrid& grid() const { return mGrid; }
     CeguiSessionControls& sessionControls() { return mSession; }
+    const SavedPickers& pickers() const { return mPickers; }
     CeguiSessionData& sessionData() { return mSessionData; }
     CeguiQuestionPanel& questions() { return mQuestions; }
 
@@ -59,6 +69,8 @@ private:
     void tileChosen(const std::string& folder);
     void userChanged();
     void usersArchived(bool currentArchived);
+    void showPickers();
+    void launchLesson();
     void connect(const char* path, const CEGUI::String& event, std::function<void()> action);
 
     MenuHost& mHost;
@@ -66,6 +78,9 @@ private:
     CeguiMenuDialogs mDialogs;
     CeguiCourseGrid mGrid;
     CeguiLessonPopOver mPopOver;
+    SavedPickers mPickers;
+    CeguiSavedPickers mPickerView;
+    CeguiImagePopOver mImageView;
     CeguiSessionControls mSession;
     CeguiSessionData mSessionData;
     CeguiUserSelector mUsers;

@@ -28,22 +28,9 @@ namespace {
 using test::ClickDriver;
 using test::Press;
 using test::Step;
+using test::firstTile;
+using test::headingText;
 using test::visible;
-
-CEGUI::Window* firstTile()
-{
-    CEGUI::Window* pane = getWindow(paths::kPane);
-    for (size_t i = 0; pane && i < pane->getChildCount(); ++i)
-        if (pane->getChildAtIdx(i)->getType() == "Velmor/pImageTextButton")
-            return pane->getChildAtIdx(i);
-    return nullptr;
-}
-
-std::string headingText()
-{
-    const CEGUI::Window* w = getWindow(paths::kCoursesTitle);
-    return w ? std::string(w->getText().c_str()) : std::string();
-}
 
 // Home → Freestyle → the first course → its first lesson → Start → End → results → Close → Menu → home.
 void runFreestyleLesson(Press press)
