@@ -489,13 +489,16 @@ bool UserDatabase::selectUsers(const std::string& condition, std::vector<UserRow
     return rc == SQLITE_DONE;
 }
 
-bool UserDatabase::selectSessions(const std::string& condition, std::vector<SessionRow>& rows)
+bool UserDatabase::selectSessions(const std::string& condition, std::vector<SessionRow>& rows,
+    const std::vector<std::string>& parameters)
 {
     rows.clear();
     const std::string text = "SELECT * FROM Session1 " + condition + ";";
     sqlite3_stmt* statement = prepare(text);
     if (!statement)
         return false;
+    for (std::size_t i = 0; i < parameters.size(); ++i)
+        bindText(statement, static_cast<int>(i + 1), parameters[i]);
     int rc;
     while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
         SessionRow row;

@@ -101,7 +101,9 @@ public:
         const std::vector<MetricMeasurement>& metrics);
 
     bool selectUsers(const std::string& condition, std::vector<UserRow>& rows);
-    bool selectSessions(const std::string& condition, std::vector<SessionRow>& rows);
+    // `parameters` are bound as texts to ?1, ?2, ... of the condition, so values never become statement text.
+    bool selectSessions(const std::string& condition, std::vector<SessionRow>& rows,
+        const std::vector<std::string>& parameters = {});
     bool selectScoringComponents(const std::string& condition, std::vector<ScoringComponentRow>& rows);
 
     // The user's folder (created), with a sub-folder when one is given; "" when the name is not an active

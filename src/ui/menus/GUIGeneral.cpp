@@ -16,7 +16,8 @@ GUIGeneral::GUIGeneral(MenuHost& host, const LessonRecords& records, DocumentTex
       mDialogs([&host] { return host.appMode(); }),
       mGrid(records, [this](const std::string& folder) { tileChosen(folder); }),
       mPopOver(mDialogs, documentText),
-      mSession(host, mDialogs, documentText)
+      mSession(host, mDialogs, documentText),
+      mSessionData(host, mDialogs)
 {
     const CEGUI::String& clicked = CEGUI::PushButton::EventClicked;
     connect(paths::kHome, clicked, [this] { goHome(); });

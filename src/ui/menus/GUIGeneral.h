@@ -7,6 +7,7 @@
 #include "ui/menus/CeguiMenuDialogs.h"
 #include "ui/menus/CeguiSessionControls.h"
 #include "ui/menus/MenuFlow.h"
+#include "ui/sessiondata/CeguiSessionData.h"
 
 #include <CEGUI/Event.h>
 
@@ -44,6 +45,7 @@ public:
     const MenuFlow& flow() const { return mFlow; }
     const CeguiCourseGrid& grid() const { return mGrid; }
     CeguiSessionControls& sessionControls() { return mSession; }
+    CeguiSessionData& sessionData() { return mSessionData; }
 
 private:
     void startMenus();
@@ -57,6 +59,7 @@ private:
     CeguiCourseGrid mGrid;
     CeguiLessonPopOver mPopOver;
     CeguiSessionControls mSession;
+    CeguiSessionData mSessionData;
     std::vector<CEGUI::Event::Connection> mConnections;
 };
 
