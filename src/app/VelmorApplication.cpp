@@ -30,6 +30,10 @@
 #include "ui/GuiResourceProvider.h"
 #include "ui/GuiServices.h"
 #include "ui/menus/GUIGeneral.h"
+#include "assessment/Metric.h"
+#include "assessment/MetricValues.h"
+#include "ui/hud/SessionHud.h"
+#include "ui/hud/ToolActions.h"
 #include "app/MenuFrameListener.h"
 #include "ui/WindowPaths.h"
 #include "records/Preferences.h"
@@ -368,6 +372,8 @@ void VelmorApplication::createScene()
     mMenus = std::make_unique<GUIGeneral>(*this, *mQuestionHost, mLessonRecords, mGuiServices->documentText());
     mMenuFrames = std::make_unique<MenuFrameListener>(*mMenus, [this] { return appMode() == 0; });
     mRoot->addFrameListener(mMenuFrames.get());
+    mHud = std::make_unique<SessionHud>(*mRoot, mGuiWindows, hudSources(),
+                                        [this](const std::string& name) { performToolAction(*mFrameListener, name); });
 
     logFormat("ZEMORA Version: %s", versionText().c_str());
 }
@@ -391,6 +397,7 @@ void VelmorApplication::destroyScene()
     mLessonNodes.clear();
     mLessonScene.reset();
 
+    mHud.reset();
     mRoot->removeFrameListener(mMenuFrames.get());
     mMenuFrames.reset();
     mMenus.reset();
@@ -565,6 +572,34 @@ SessionSetup VelmorApplication::sessionSetup()
     return s;
 }
 
+HudSources VelmorApplication::hudSources()
+{
+    HudSources sources;
+    sources.runningLesson = [this]() -> std::optional<HudPlan> {
+        if (!mSetupInfo || mSetupInfo->state() != LessonState::kRunning)
+            return std::nullopt;
+        const Translator* words = translator();
+        return planHud(mSetupInfo->lesson(), mSetupInfo->scope(),
+                       [words](const std::string& text) { return words ? words->translate(text) : text; });
+    };
+    sources.oxygenSaturation = [this] {
+        const LessonSession* session = mSetupInfo ? mSetupInfo->session() : nullptr;
+        return session ? session->patient().saturation() : 0.0f;
+    };
+    sources.pressure = [this] {
+        LessonSession* session = mSetupInfo ? mSetupInfo->session() : nullptr;
+        const Metric* metric = session ? session->assessment().metrics().findMetric(
+                                             mSetupInfo->lesson().userOptions.pressureDisplaySource)
+                                       : nullptr;
+        return metric ? metric->value(kValueSeverityCurrent) : 0.0f;
+    };
+    sources.freeAreaChanged = [this](const PixelRect& area) {
+        if (mFrameListener)
+            mFrameListener->setViewRect({area.left, area.top, area.right, area.bottom});
+    };
+    return sources;
+}
+
 void VelmorApplication::beforeView(bool scopeView, bool throughScope)
 {
     if (!mFrameListener || !mSetupInfo)
@@ -650,8 +685,8 @@ void VelmorApplication::createScopeView()
 
 void VelmorApplication::showScopeTextureInOverlay(Ogre::TexturePtr& texture)
 {
-    // While the overlay is shown the main view draws no scene: the overlay's mask carries the scope picture,
-    // kept at the texture's proportions and centred in the free area.
+    // While the overlay is shown the main view draws no scene: the overlay's mask carries the scope picture. The
+    // in-session display gives the mask the picture's rectangle, at the scope camera's aspect ratio.
     CEGUI::ImageManager& images = CEGUI::ImageManager::getSingleton();
     if (!images.isDefined(kScopeImageName)) {
         CEGUI::Texture& guiTexture = mGuiRenderer->createTexture(kScopeImageName, texture);
@@ -665,10 +700,6 @@ void VelmorApplication::showScopeTextureInOverlay(Ogre::TexturePtr& texture)
         return;
     }
     mGuiWindows.setProperty(kScopeOverlayMask, "Image", kScopeImageName);
-    mGuiWindows.setProperty(kScopeOverlayMask, "AspectMode", "Shrink");
-    mGuiWindows.setProperty(kScopeOverlayMask, "AspectRatio",
-                            std::to_string(float(kScopeTextureWidth) / float(kScopeTextureHeight)));
-    mGuiWindows.setProperty(kScopeOverlayMask, "HorizontalAlignment", "Centre");
 }
 
 void VelmorApplication::destroyScopeView()

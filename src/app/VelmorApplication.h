@@ -38,6 +38,8 @@ class Window;
 namespace zemora {
 
 class CeguiTaskWindows;
+class SessionHud;
+struct HudSources;
 class GUIGeneral;
 class SessionQuestionHost;
 class MenuFrameListener;
@@ -99,6 +101,8 @@ public:
     bool saveRecordingNow() override;
     // The menus of the current scene; null between scenes.
     GUIGeneral* menus() const { return mMenus.get(); }
+    // The in-session display of the current scene.
+    SessionHud* sessionHud() const { return mHud.get(); }
     int getLessonKind() const { return mLessonKind; }
 
     // State the menus keep on the application across scene rebuilds.
@@ -177,6 +181,8 @@ private:
     void loadUsers();
     // The application's part of a lesson session: scene, sound, user, event queue, entry point and areas.
     SessionSetup sessionSetup();
+    // What the in-session display reads from the running lesson.
+    HudSources hudSources();
     // Before each view renders: the scope light, the lesson's spotlights and the tube's debug view follow the view.
     void beforeView(bool scopeView, bool throughScope);
 
@@ -233,6 +239,7 @@ private:
     std::unique_ptr<SessionQuestionHost> mQuestionHost;
     std::unique_ptr<GUIGeneral> mMenus;
     std::unique_ptr<MenuFrameListener> mMenuFrames;
+    std::unique_ptr<SessionHud> mHud;
     std::unique_ptr<WindowCloseRequests> mCloseRequests;
     int mScenesDestroyed = 0;
 };

@@ -161,4 +161,27 @@ inline constexpr const char* kQuestionPauseText = "Root/FullOSD/MMChoiceContaine
 inline constexpr const char* kQuestionNoPauseText = "Root/FullOSD/MMChoiceContainer/MMChoice/Instructions/NoPause";
 inline constexpr const char* kChoiceResultsImage = "Root/Dialogs/MMChoiceResults/RocketImage";
 inline constexpr const char* kChoiceResultsOkButton = "Root/Dialogs/MMChoiceResults/Ok";
+// The in-session display.
+inline constexpr const char* kToolbarIcons = "Root/Toolbar/Icons";
+inline constexpr const char* kToolbarTooltip = "Root/Toolbar/TooltipOffset/Tooltip";
+inline constexpr const char* kToolbarTooltipText = "Root/Toolbar/TooltipOffset/Tooltip/Text";
+inline constexpr const char* kOxygenText = "Root/FullOSD/StatBars/OxygenSaturation/Text";
+inline constexpr const char* kPressureBar = "Root/FullOSD/StatBars/ScopePressure/Bar";
+inline constexpr const char* kPressureBarLeft = "Root/FullOSD/StatBars/ScopePressure/Bar/BarLeft";
+inline constexpr const char* kPressureBarCenter = "Root/FullOSD/StatBars/ScopePressure/Bar/BarCenter";
+inline constexpr const char* kPressureBarRight = "Root/FullOSD/StatBars/ScopePressure/Bar/BarRight";
+inline constexpr const char* kBlindTestMessage = "Root/Main/Tabs/Score/GoalsReached/Middle/BlindTestMsg";
+inline constexpr const char* kBlindTestInstructions =
+    "Root/Main/Tabs/Score/GoalsReached/Middle/BlindTestMsg/Instructions";
+inline constexpr const char* kGoalsReachedValue = "Root/Main/Tabs/Score/GoalsReached/Bottom/Reached/Value";
+inline constexpr const char* kGoalsPenaltyValue = "Root/Main/Tabs/Score/GoalsReached/Bottom/Penalty/Value";
+inline constexpr const char* kPlaybackPullTab = "Root/PlaybackBar/PullTab";
+inline constexpr const char* kBorderTop = "Root/ScopeViewOverlayFront/BorderT";
+inline constexpr const char* kBorderBottom = "Root/ScopeViewOverlayFront/BorderB";
+inline constexpr const char* kBorderLeft = "Root/ScopeViewOverlayFront/BorderL";
+inline constexpr const char* kBorderRight = "Root/ScopeViewOverlayFront/BorderR";
+inline constexpr const char* kInfoScopeNames[5] = {
+    "Root/Main/Tabs/Info/Scope/Main/Picture/Name1", "Root/Main/Tabs/Info/Scope/Main/Picture/Name2",
+    "Root/Main/Tabs/Info/Scope/Main/Picture/Name3", "Root/Main/Tabs/Info/Scope/Main/Picture/Name4",
+    "Root/Main/Tabs/Info/Scope/Main/Picture/Name5"};
 } // namespace zemora::paths

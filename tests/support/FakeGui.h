@@ -33,14 +33,28 @@ public:
     void setEnabled(const std::string& path, bool e) override { enabled[path] = e; }
     void setText(const std::string& path, const std::string& text) override { texts[path] = text; }
     void setAlpha(const std::string& path, float alpha) override { alphas[path] = alpha; }
+    // "Text" and "Disabled" are the window's text and state, as in the GUI library.
     std::string property(const std::string& path, const std::string& name) const override
     {
+        if (name == "Text") {
+            const auto text = texts.find(path);
+            return text == texts.end() ? std::string() : text->second;
+        }
+        if (name == "Disabled") {
+            const auto e = enabled.find(path);
+            return e != enabled.end() && !e->second ? "true" : "false";
+        }
         const auto it = properties.find({path, name});
         return it == properties.end() ? std::string() : it->second;
     }
     void setProperty(const std::string& path, const std::string& name, const std::string& value) override
     {
-        properties[{path, name}] = value;
+        if (name == "Text")
+            texts[path] = value;
+        else if (name == "Disabled")
+            enabled[path] = value != "true";
+        else
+            properties[{path, name}] = value;
     }
     void setSelectedMuted(const std::string& path, bool s) override
     {

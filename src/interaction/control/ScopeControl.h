@@ -45,6 +45,7 @@ public:
     std::optional<bool> takePendingInserted();
     bool inputsPaused() const { return mInputsPaused; }
     void setScopeInverted(bool inverted) { mScopeInverted = inverted; }
+    bool scopeInverted() const { return mScopeInverted; }
 
     // 10002: insertion and rotation steps; the handset also gives its absolute shaft angle (negative when unknown).
     void applyScopeMotion(const ScopeMotionPayload& motion, int source);

@@ -1,0 +1,158 @@
+#include "ui/hud/CeguiHudWindows.h"
+
+#include "interaction/CeguiWindows.h"
+#include "platform/Log.h"
+#include "ui/WindowPaths.h"
+#include "ui/WindowTranslation.h"
+
+#include <CEGUI/CEGUI.h>
+
+#include <cmath>
+
+namespace zemora {
+
+namespace {
+
+CEGUI::String guiString(const std::string& text)
+{
+    return CEGUI::String(reinterpret_cast<const CEGUI::utf8*>(text.c_str()));
+}
+
+// An image the imagesets do not define would throw out of the property; the icon then shows none.
+void setImageProperty(CEGUI::Window* window, const char* property, const std::string& image)
+{
+    if (CEGUI::ImageManager::getSingleton().isDefined(guiString(image)))
+        window->setProperty(property, guiString(image));
+    else
+        logFormat("Warning: no GUI image \"%s\" for the tool icon \"%s\"", image.c_str(), window->getName().c_str());
+}
+
+} // namespace
+
+CeguiHudWindows::CeguiHudWindows(std::function<void(const std::string&)> toolAction)
+    : mToolAction(std::move(toolAction))
+{
+}
+
+CeguiHudWindows::~CeguiHudWindows()
+{
+    destroyToolIcons();
+}
+
+void CeguiHudWindows::createToolIcon(const ToolEntry& entry, int index, const std::string& tooltip)
+{
+    CEGUI::Window* column = CeguiWindows::find(paths::kToolbarIcons);
+    if (!column)
+        return;
+    if (column->isChild(guiString(entry.name))) {
+        logFormat("Warning: the toolbar already has an icon \"%s\"", entry.name.c_str());
+        return;
+    }
+    CEGUI::Window* icon = CEGUI::WindowManager::getSingleton().createWindow("Velmor/mToolIcon", guiString(entry.name));
+    icon->setPosition(CEGUI::UVector2(CEGUI::UDim(0, 0), CEGUI::UDim(0, float(index * kToolIconSize))));
+    icon->setSize(CEGUI::USize(CEGUI::UDim(0, float(kToolIconSize)), CEGUI::UDim(0, float(kToolIconSize))));
+    setImageProperty(icon, "NormalImage", toolIconImage(entry, false));
+    setImageProperty(icon, "DisabledImage", toolIconImage(entry, true));
+    column->addChild(icon);
+    mIcons.push_back(icon);
+
+    const std::string name = entry.name;
+    mConnections.push_back(icon->subscribeEvent(CEGUI::PushButton::EventClicked, [this, name](const CEGUI::EventArgs&) {
+        if (mToolAction)
+            mToolAction(name);
+        return true;
+    }));
+    mConnections.push_back(
+        icon->subscribeEvent(CEGUI::Window::EventMouseEntersArea, [this, tooltip, index](const CEGUI::EventArgs&) {
+            showTooltip(tooltip, index);
+            return true;
+        }));
+    mConnections.push_back(icon->subscribeEvent(CEGUI::Window::EventMouseLeavesArea, [](const CEGUI::EventArgs&) {
+        if (CEGUI::Window* box = CeguiWindows::find(paths::kToolbarTooltip))
+            box->hide();
+        return true;
+    }));
+}
+
+void CeguiHudWindows::showTooltip(const std::string& text, int index)
+{
+    CEGUI::Window* box = CeguiWindows::find(paths::kToolbarTooltip);
+    if (!box)
+        return;
+    setTextExempt(CeguiWindows::find(paths::kToolbarTooltipText), text);
+    // Level with the icon, beside the toolbar.
+    box->setYPosition(CEGUI::UDim(0, float(index * kToolIconSize)));
+    box->show();
+    box->moveToFront();
+}
+
+void CeguiHudWindows::destroyToolIcons()
+{
+    for (CEGUI::Event::Connection& connection : mConnections)
+        connection->disconnect();
+    mConnections.clear();
+    for (CEGUI::Window* icon : mIcons) {
+        if (CEGUI::Window* parent = icon->getParent())
+            parent->removeChild(icon);
+        CEGUI::WindowManager::getSingleton().destroyWindow(icon);
+    }
+    mIcons.clear();
+    if (CEGUI::Window* box = CeguiWindows::find(paths::kToolbarTooltip))
+        box->hide();
+}
+
+void CeguiHudWindows::fitTextWidth(const std::string& path, bool keepRightEdge)
+{
+    CEGUI::Window* label = CeguiWindows::find(path);
+    if (!label)
+        return;
+    const CEGUI::Font* font = label->getFont();
+    if (!font)
+        return;
+    const float width = std::ceil(font->getTextExtent(label->getTextVisual())) + 2.0f;
+    CEGUI::URect area = label->getArea();
+    if (keepRightEdge)
+        area.d_min.d_x = area.d_max.d_x - CEGUI::UDim(0, width);
+    else
+        area.d_max.d_x = area.d_min.d_x + CEGUI::UDim(0, width);
+    label->setArea(area);
+}
+
+PixelRect CeguiHudWindows::screenRect(const std::string& path) const
+{
+    const CEGUI::Window* window = CeguiWindows::find(path);
+    if (!window)
+        return {};
+    const CEGUI::Rectf r = window->getUnclippedOuterRect().get();
+    return {int(r.left()), int(r.top()), int(r.right()), int(r.bottom())};
+}
+
+void CeguiHudWindows::setScreenRect(const std::string& path, const PixelRect& rect)
+{
+    CEGUI::Window* window = CeguiWindows::find(path);
+    if (!window)
+        return;
+    float originX = 0.0f, originY = 0.0f;
+    if (const CEGUI::Window* parent = window->getParent()) {
+        const CEGUI::Rectf p = parent->getUnclippedInnerRect().get();
+        originX = p.left();
+        originY = p.top();
+    }
+    window->setArea(CEGUI::URect(CEGUI::UDim(0, float(rect.left) - originX), CEGUI::UDim(0, float(rect.top) - originY),
+                                 CEGUI::UDim(0, float(rect.right) - originX),
+                                 CEGUI::UDim(0, float(rect.bottom) - originY)));
+}
+
+int CeguiHudWindows::screenWidth() const
+{
+    const CEGUI::Window* root = CeguiWindows::find(paths::kRoot);
+    return root ? int(root->getPixelSize().d_width) : 0;
+}
+
+int CeguiHudWindows::screenHeight() const
+{
+    const CEGUI::Window* root = CeguiWindows::find(paths::kRoot);
+    return root ? int(root->getPixelSize().d_height) : 0;
+}
+
+} // namespace zemora

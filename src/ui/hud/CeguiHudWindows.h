@@ -1,0 +1,42 @@
+#pragma once
+// HudWindows on the default CEGUI context: toolbar icons with their shared tooltip box, label widths from the
+// fonts, rectangles in screen pixels.
+#include "ui/hud/HudWindows.h"
+
+#include <CEGUI/Event.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace CEGUI {
+class Window;
+} // namespace CEGUI
+
+namespace zemora {
+
+class CeguiHudWindows : public HudWindows {
+public:
+    // `toolAction` runs with the entry's name when an icon is clicked.
+    explicit CeguiHudWindows(std::function<void(const std::string&)> toolAction);
+    ~CeguiHudWindows() override;
+    CeguiHudWindows(const CeguiHudWindows&) = delete;
+    CeguiHudWindows& operator=(const CeguiHudWindows&) = delete;
+
+    void createToolIcon(const ToolEntry& entry, int index, const std::string& tooltip) override;
+    void destroyToolIcons() override;
+    void fitTextWidth(const std::string& path, bool keepRightEdge) override;
+    PixelRect screenRect(const std::string& path) const override;
+    void setScreenRect(const std::string& path, const PixelRect& rect) override;
+    int screenWidth() const override;
+    int screenHeight() const override;
+
+private:
+    void showTooltip(const std::string& text, int index);
+
+    std::function<void(const std::string&)> mToolAction;
+    std::vector<CEGUI::Window*> mIcons;
+    std::vector<CEGUI::Event::Connection> mConnections;
+};
+
+} // namespace zemora

@@ -1,0 +1,43 @@
+#pragma once
+// Drives the in-session display from the render loop: sets it up on the first frame of a running session, and
+// every frame after that lets the pressure bar fall and shows the oxygen and pressure readings.
+#include "ui/hud/HudPlan.h"
+#include "ui/hud/HudWindows.h"
+
+#include <OgreFrameListener.h>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
+namespace zemora {
+
+class Hud;
+
+// What the display reads from the running lesson.
+struct HudSources {
+    // The plan of the loaded lesson once its session runs; none before.
+    std::function<std::optional<HudPlan>()> runningLesson;
+    std::function<float()> oxygenSaturation;
+    // The pressure display's metric reading, 0..1.
+    std::function<float()> pressure;
+    // The free area between the HUD's bars, whenever the picture was laid out anew (the main camera centres
+    // its view in it).
+    std::function<void(const PixelRect&)> freeAreaChanged;
+};
+
+class HudFrameListener : public Ogre::FrameListener {
+public:
+    HudFrameListener(Hud& hud, HudSources sources);
+    bool frameStarted(const Ogre::FrameEvent& frame) override;
+    // One frame of the display at `tickMs` (also what the benchmark times).
+    void update(float frameSeconds, std::int64_t tickMs);
+
+private:
+    Hud& mHud;
+    HudSources mSources;
+    PixelRect mFreeArea;
+    std::chrono::steady_clock::time_point mStart = std::chrono::steady_clock::now();
+};
+
+} // namespace zemora

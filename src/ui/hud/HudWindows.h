@@ -1,0 +1,43 @@
+#pragma once
+// What the in-session display needs of the GUI beyond windows by path: the toolbar icons it creates and removes,
+// label widths fitted to their text, and window rectangles in pixels.
+#include "ui/hud/HudPlan.h"
+
+#include <string>
+
+namespace zemora {
+
+struct PixelRect {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    int width() const { return right - left; }
+    int height() const { return bottom - top; }
+    bool empty() const { return right <= left || bottom <= top; }
+    bool contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
+    bool operator==(const PixelRect& o) const
+    {
+        return left == o.left && top == o.top && right == o.right && bottom == o.bottom;
+    }
+};
+
+class HudWindows {
+public:
+    virtual ~HudWindows() = default;
+
+    // Adds the icon window `entry.name` under the toolbar's icon column at row `index`, with its images and
+    // tooltip text; a click on it runs the display's tool action.
+    virtual void createToolIcon(const ToolEntry& entry, int index, const std::string& tooltip) = 0;
+    virtual void destroyToolIcons() = 0;
+    // Sets the label's width to its text's rendered width, keeping its right edge or its left edge.
+    virtual void fitTextWidth(const std::string& path, bool keepRightEdge) = 0;
+    // The window's rectangle on the screen in pixels; empty for a missing window.
+    virtual PixelRect screenRect(const std::string& path) const = 0;
+    // Places the window on that screen rectangle (converted into its parent's frame).
+    virtual void setScreenRect(const std::string& path, const PixelRect& rect) = 0;
+    virtual int screenWidth() const = 0;
+    virtual int screenHeight() const = 0;
+};
+
+} // namespace zemora

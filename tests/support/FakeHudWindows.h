@@ -1,0 +1,40 @@
+#pragma once
+// HudWindows that records the icons made and the labels fitted, with window rectangles the test sets.
+#include "ui/hud/HudWindows.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace zemora::test {
+
+class FakeHudWindows : public HudWindows {
+public:
+    struct Icon {
+        std::string name;
+        int index = 0;
+        std::string tooltip;
+    };
+    std::vector<Icon> icons;
+    std::vector<std::pair<std::string, bool>> fitted;  // path, keeps its right edge
+    std::map<std::string, PixelRect> rects;
+    int width = 1280;
+    int height = 1024;
+
+    void createToolIcon(const ToolEntry& entry, int index, const std::string& tooltip) override
+    {
+        icons.push_back({entry.name, index, tooltip});
+    }
+    void destroyToolIcons() override { icons.clear(); }
+    void fitTextWidth(const std::string& path, bool keepRightEdge) override { fitted.emplace_back(path, keepRightEdge); }
+    PixelRect screenRect(const std::string& path) const override
+    {
+        const auto it = rects.find(path);
+        return it == rects.end() ? PixelRect{} : it->second;
+    }
+    void setScreenRect(const std::string& path, const PixelRect& rect) override { rects[path] = rect; }
+    int screenWidth() const override { return width; }
+    int screenHeight() const override { return height; }
+};
+
+} // namespace zemora::test

@@ -1,0 +1,289 @@
+// The in-session display in the staged program under Xvfb: the sedation lesson loads and runs with its toolbar,
+// tabs and read-outs; the pointer moved over an icon by X shows its tooltip; the window resized by X keeps the
+// camera picture inside the free area. Pictures of the scope view and the orbit view are written when
+// ZEMORA_PICTURES names a folder (docs/pictures/README.md has the command). A display set up and torn down on the
+// real window tree leaves every window's visibility, text and area as it found them.
+#include "app/SetupInfo.h"
+#include "app/VelmorApplication.h"
+#include "app/session/LessonSession.h"
+#include "content/EventCodes.h"
+#include "interaction/CeguiWindows.h"
+#include "interaction/VelmorFrameListener.h"
+#include "ui/GuiShell.h"
+#include "ui/WindowPaths.h"
+#include "ui/hud/CeguiHudWindows.h"
+#include "ui/hud/Hud.h"
+
+#include "../../app/StagedRun.h"
+
+#include <CEGUI/CEGUI.h>
+#include <OgreRenderWindow.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace zemora {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string picturesFolder()
+{
+    const char* folder = std::getenv("ZEMORA_PICTURES");
+    return folder ? std::string(folder) + "/" : std::string();
+}
+
+fs::path sedationLesson()
+{
+    return fs::path(ZEMORA_STAGE_DIR) / "tutorials/lab/Bronchoscopy/03_Sedation";
+}
+
+bool shown(const char* path)
+{
+    const CEGUI::Window* w = getWindow(path);
+    return w && w->isEffectiveVisible();
+}
+
+CEGUI::Rectf screenRectOf(const char* path)
+{
+    const CEGUI::Window* w = getWindow(path);
+    return w ? w->getUnclippedOuterRect().get() : CEGUI::Rectf();
+}
+
+// Visibility, text and area of every window under the HUD's blocks, one line each.
+std::vector<std::string> hudTreeState()
+{
+    std::vector<std::string> lines;
+    std::function<void(const CEGUI::Window*)> walk = [&](const CEGUI::Window* w) {
+        lines.push_back(std::string(w->getNamePath().c_str()) + " visible=" + (w->isVisible() ? "1" : "0") +
+                        " disabled=" + (w->isDisabled() ? "1" : "0") + " text=" + w->getText().c_str() +
+                        " area=" + CEGUI::PropertyHelper<CEGUI::URect>::toString(w->getArea()).c_str());
+        for (size_t i = 0; i < w->getChildCount(); ++i)
+            walk(w->getChildAtIdx(i));
+    };
+    for (const char* block : {paths::kToolbar, paths::kTopBar, paths::kMain, paths::kFullOsd,
+                              paths::kScopeViewOverlay, paths::kCameraOsd, paths::kTaskListOverlay})
+        if (const CEGUI::Window* w = getWindow(block))
+            walk(w);
+    return lines;
+}
+
+struct Step {
+    std::string name;
+    std::function<bool()> ready;
+    std::function<void()> act;
+};
+
+class HudDriver : public Ogre::FrameListener {
+public:
+    explicit HudDriver(VelmorApplication& app) : mApp(app)
+    {
+        app.window()->getCustomAttribute("WINDOW", &mWindowId);
+        mStepStart = std::chrono::steady_clock::now();
+    }
+
+    bool frameStarted(const Ogre::FrameEvent&) override
+    {
+        // The solver and deformer run on their own threads: leave them time as a real frame rate would.
+        std::this_thread::sleep_for(std::chrono::milliseconds(4));
+        if (mIndex >= mSteps.size()) {
+            mApp.requestQuit();
+            return true;
+        }
+        Step& step = mSteps[mIndex];
+        if (step.ready()) {
+            if (++mSettle < 5)
+                return true;
+            mSettle = 0;
+            if (step.act)
+                step.act();
+            ++mIndex;
+            mStepStart = std::chrono::steady_clock::now();
+        } else if (std::chrono::steady_clock::now() - mStepStart > std::chrono::seconds(120)) {
+            mFailedStep = step.name;
+            mApp.requestQuit();
+        }
+        return true;
+    }
+
+    bool frameEnded(const Ogre::FrameEvent&) override
+    {
+        if (!mPicture.empty()) {
+            mApp.window()->writeContentsToFile(mPicture);
+            mPicture.clear();
+        }
+        return true;
+    }
+
+    void setSteps(std::vector<Step> steps) { mSteps = std::move(steps); }
+    void picture(const std::string& name)
+    {
+        if (!picturesFolder().empty())
+            mPicture = picturesFolder() + name;
+    }
+    void xdotool(const std::string& args)
+    {
+        const std::string id = std::to_string(mWindowId);
+        const std::string command = "xdotool windowfocus --sync " + id + " " + args;
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    }
+    std::string windowId() const { return std::to_string(mWindowId); }
+    const std::string& failedStep() const { return mFailedStep; }
+    size_t stepsDone() const { return mIndex; }
+
+private:
+    VelmorApplication& mApp;
+    std::vector<Step> mSteps;
+    size_t mIndex = 0;
+    int mSettle = 0;
+    unsigned long mWindowId = 0;
+    std::chrono::steady_clock::time_point mStepStart;
+    std::string mFailedStep;
+    std::string mPicture;
+};
+
+// The picture's rectangle lies inside the free area between the toolbar, the top bar, the read-outs and the
+// bottom, and fills it in one direction.
+void expectPictureInFreeArea(const char* when)
+{
+    SCOPED_TRACE(when);
+    const CEGUI::Rectf picture = screenRectOf(paths::kScopeOverlayMask);
+    const float left = screenRectOf(paths::kToolbar).right();
+    const float top = screenRectOf(paths::kTopBar).bottom();
+    const float right = shown(paths::kOxygenReadout) ? screenRectOf(paths::kStatBars).left()
+                                                     : screenRectOf(paths::kMain).left();
+    const float bottom = screenRectOf(paths::kFullOsd).bottom();
+    EXPECT_GT(picture.getWidth(), 100.0f);
+    EXPECT_GE(picture.left(), left);
+    EXPECT_GE(picture.top(), top);
+    EXPECT_LE(picture.right(), right);
+    EXPECT_LE(picture.bottom(), bottom);
+    EXPECT_TRUE(picture.getWidth() >= right - left - 1.0f || picture.getHeight() >= bottom - top - 1.0f)
+        << "the picture fills the free area's width or height";
+    EXPECT_EQ(screenRectOf(paths::kCameraOsd), picture) << "the window over the picture covers it";
+}
+
+TEST(HudWindow, SedationLessonRunsWithItsDisplay)
+{
+    test::StagedRun staged;
+    ASSERT_NO_FATAL_FAILURE(staged.enter());
+    ASSERT_TRUE(fs::exists(sedationLesson() / "tutorial.dat"));
+    VelmorApplication app;
+    HudDriver driver(app);
+    bool loadRequested = false;
+
+    const auto running = [&app] {
+        SetupInfo* setup = app.setupInfo();
+        return setup && setup->state() == LessonState::kRunning && setup->session();
+    };
+    const auto iconCount = [] {
+        const CEGUI::Window* icons = getWindow(paths::kToolbarIcons);
+        return icons ? int(icons->getChildCount()) : 0;
+    };
+    std::vector<Step> steps = {
+        {"menus", [&] { return app.menus() != nullptr; },
+         [&] {
+             app.setHardwareMode(false);
+             app.setLesson(1, sedationLesson().parent_path().string(), sedationLesson().string());
+             app.requestLessonLoad();
+             loadRequested = true;
+         }},
+        {"session with its display", [&] { return running() && iconCount() == 5; },
+         [&] {
+             EXPECT_EQ(screenRectOf(paths::kToolbar).getHeight(), 190.0f);
+             EXPECT_TRUE(shown(paths::kOxygenReadout));
+             EXPECT_TRUE(shown(paths::kPressureReadout));
+             EXPECT_EQ(screenRectOf(paths::kPressureReadout).top() - screenRectOf(paths::kStatBars).top(), 200.0f);
+             EXPECT_TRUE(shown(paths::kScoreGoalsPane));
+             EXPECT_FALSE(shown(paths::kBlindTestMessage));
+             EXPECT_FALSE(getWindow(paths::kScopeTab)->isDisabled());
+             EXPECT_FALSE(getWindow(paths::kOrbitTab)->isDisabled());
+             EXPECT_FALSE(getWindow(paths::kToolbarTooltip)->isVisible());
+             EXPECT_EQ(std::string(getWindow(paths::kInfoScopeNames[0])->getText().c_str()).empty(), false);
+             expectPictureInFreeArea("as laid out");
+             // The real pointer over the snapshot icon.
+             const CEGUI::Rectf icon = screenRectOf("Root/Toolbar/Icons/SnapShot");
+             driver.xdotool("mousemove --sync --window " + driver.windowId() + " " +
+                            std::to_string(int(icon.left() + 19)) + " " + std::to_string(int(icon.top() + 19)));
+         }},
+        {"tooltip", [&] { return shown(paths::kToolbarTooltip); },
+         [&] {
+             const std::string text = getWindow(paths::kToolbarTooltipText)->getText().c_str();
+             EXPECT_NE(text.find("Snapshot"), std::string::npos) << text;
+             EXPECT_NE(text.find("Save a photo"), std::string::npos) << text;
+             EXPECT_NEAR(screenRectOf(paths::kToolbarTooltip).top(),
+                         screenRectOf("Root/Toolbar/Icons/SnapShot").top(), 1.0f);
+             driver.picture("hud_scope_view.png");
+             driver.xdotool("mousemove --sync --window " + driver.windowId() + " 600 500");
+         }},
+        {"tooltip hidden", [&] { return !shown(paths::kToolbarTooltip); },
+         [&] { driver.xdotool("windowsize --sync " + driver.windowId() + " 1100 760"); }},
+        {"resized",
+         [&] { return int(CEGUI::System::getSingleton().getDefaultGUIContext().getSurfaceSize().d_width) == 1100; },
+         [&] {
+             expectPictureInFreeArea("after the resize");
+             app.frameListener()->setView(2);
+         }},
+        {"orbit view", [&] { return app.frameListener()->cameraMode() == 1; },
+         [&] {
+             driver.picture("hud_orbit_view.png");
+             app.frameListener()->setView(1);
+         }},
+        {"done", [] { return true; }, {}},
+    };
+    driver.setSteps(std::move(steps));
+    test::runWithListener(app, driver);
+
+    EXPECT_TRUE(loadRequested);
+    EXPECT_EQ(driver.failedStep(), "") << "the run stopped waiting for this step";
+    EXPECT_EQ(driver.stepsDone(), 7u);
+}
+
+TEST(HudWindow, TeardownLeavesTheWindowTreeAsItWas)
+{
+    test::StagedRun staged;
+    ASSERT_NO_FATAL_FAILURE(staged.enter());
+    VelmorApplication app;
+    ASSERT_NE(getWindow(paths::kToolbar), nullptr);
+
+    LessonDefinition lesson;
+    lesson.userOptions.oxygenFunctionality.initial = false;
+    lesson.userOptions.showGoalsReached.initial = false;
+    lesson.blindTestInstructions = "Name every segment you pass";
+    lesson.scopeView.present = true;
+    ScopeDefinition scope;
+    scope.name = "Test scope";
+    scope.borderEnabled = true;
+    scope.aspectRatio = 1.3f;
+
+    const std::vector<std::string> before = hudTreeState();
+    CeguiWindows windows;
+    CeguiHudWindows hudWindows({});
+    {
+        Hud hud(windows, hudWindows);
+        hud.onLessonLoaded(planHud(lesson, scope, {}));
+        hud.setOxygenSaturation(80.0f, 100);
+        hud.setPressure(0.8f, false);
+        const std::vector<std::string> during = hudTreeState();
+        EXPECT_NE(during, before) << "the set-up changed nothing: the comparison would prove nothing";
+        EXPECT_EQ(getWindow(paths::kToolbarIcons)->getChildCount(), 5u);
+        EXPECT_TRUE(getWindow(paths::kBlindTestMessage)->isVisible());
+        EXPECT_EQ(std::string(getWindow(paths::kBlindTestInstructions)->getText().c_str()),
+                  "Name every segment you pass");
+        hud.teardownHud();
+        EXPECT_EQ(hudTreeState(), before);
+
+        hud.onLessonLoaded(planHud(lesson, scope, {}));
+    }
+    EXPECT_EQ(hudTreeState(), before) << "the display's end tears it down";
+    EXPECT_EQ(getWindow(paths::kToolbarIcons)->getChildCount(), 0u);
+}
+
+} // namespace
+} // namespace zemora
