@@ -579,8 +579,11 @@ HudSources VelmorApplication::hudSources()
         if (!mSetupInfo || mSetupInfo->state() != LessonState::kRunning)
             return std::nullopt;
         const Translator* words = translator();
-        return planHud(mSetupInfo->lesson(), mSetupInfo->scope(),
-                       [words](const std::string& text) { return words ? words->translate(text) : text; });
+        HudPlan plan = planHud(mSetupInfo->lesson(), mSetupInfo->scope(),
+                               [words](const std::string& text) { return words ? words->translate(text) : text; });
+        if (mFrameListener)
+            plan.volume = mFrameListener->volume();
+        return plan;
     };
     sources.oxygenSaturation = [this] {
         const LessonSession* session = mSetupInfo ? mSetupInfo->session() : nullptr;

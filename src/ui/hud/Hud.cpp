@@ -50,9 +50,12 @@ void Hud::buildToolbar()
 {
     const std::vector<ToolEntry>& entries = toolbarEntries();
     mWindows.setProperty(paths::kToolbar, "Height", "{0," + std::to_string(toolbarHeight(int(entries.size()))) + "}");
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        mHudWindows.createToolIcon(entries[i], int(i),
-                                   i < mPlan.toolTips.size() ? mPlan.toolTips[i] : entries[i].label);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        ToolEntry entry = entries[i];
+        if (entry.name == "Volume")
+            entry.icon = "Volume_" + std::to_string(mPlan.volume);
+        mHudWindows.createToolIcon(entry, int(i), i < mPlan.toolTips.size() ? mPlan.toolTips[i] : entry.label);
+    }
     mWindows.setVisible(paths::kToolbarTooltip, false);
 }
 

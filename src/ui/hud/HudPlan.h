@@ -42,6 +42,7 @@ struct HudPlan {
     int pressureBarY = 40;  // pixels from the top of the read-out column
     bool goalsShown = true;
     bool taskListShown = true;
+    int volume = 3; // the volume icon shows the trainee's level, 0..3
     std::string blindTestInstructions;  // translated
     int oxygenLowAlarm = 85;
     std::string pressureSource;  // the metric the pressure bar reads
