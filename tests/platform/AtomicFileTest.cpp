@@ -2,9 +2,16 @@
 // fills up part-way through.
 #include <gtest/gtest.h>
 
+#include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -71,26 +78,60 @@ TEST(AtomicFile, AFailedWriteLeavesTheOldFileAndSaysSo)
     EXPECT_TRUE(log.contains("creating a temporary file failed"));
 }
 
-// A real full disk: a 64 KiB memory file system, which only root may mount.
+// Mounts a 64 KiB memory file system on the folder in a mount namespace of this process's own, entered through a
+// user namespace when not run as root, so the test runs for any user and leaves the machine's mounts alone.
+std::string mountSmallDisk(const std::string& folder)
+{
+    const uid_t uid = ::geteuid();
+    const gid_t gid = ::getegid();
+    if (uid != 0) {
+        if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+            return std::string("entering a user namespace failed: ") + std::strerror(errno);
+        std::ofstream("/proc/self/setgroups") << "deny";
+        std::ofstream("/proc/self/uid_map") << "0 " << uid << " 1";
+        std::ofstream("/proc/self/gid_map") << "0 " << gid << " 1";
+    } else if (::unshare(CLONE_NEWNS) != 0) {
+        return std::string("entering a mount namespace failed: ") + std::strerror(errno);
+    }
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=64k") != 0)
+        return std::string("mounting the small disk failed: ") + std::strerror(errno);
+    return {};
+}
+
+// A real full disk. The namespaces are entered in a child process, which reports what it found by its exit code.
 TEST(AtomicFile, FullDiskLeavesTheOldFile)
 {
     test::TempFolder folder;
-    if (::mount("tmpfs", folder.str().c_str(), "tmpfs", 0, "size=64k") != 0)
-        GTEST_SKIP() << "mounting a small file system needs root";
-    struct Unmount {
-        std::string at;
-        ~Unmount() { ::umount(at.c_str()); }
-    } unmount{folder.str()};
-    const std::string path = folder.str() + "Quality.dat";
-    const std::string old(20000, 'o');
-    ASSERT_TRUE(replaceFileContents(path, old));
-    {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const std::string failure = mountSmallDisk(folder.str());
+        if (!failure.empty()) {
+            std::fprintf(stderr, "%s\n", failure.c_str());
+            std::_Exit(2);
+        }
+        const std::string path = folder.str() + "Quality.dat";
+        const std::string old(20000, 'o');
+        if (!replaceFileContents(path, old))
+            std::_Exit(3);
         LogCapture log;
-        EXPECT_FALSE(replaceFileContents(path, std::string(60000, 'n')));
-        EXPECT_TRUE(log.contains("No space left on device"));
+        if (replaceFileContents(path, std::string(60000, 'n')))
+            std::_Exit(4); // reported success on a full disk
+        if (!log.contains("No space left on device"))
+            std::_Exit(5);
+        if (readFile(path) != old)
+            std::_Exit(6); // the old contents were lost
+        if (entriesIn(folder.path()) != 1)
+            std::_Exit(7); // a temporary file was left behind
+        std::_Exit(0);
     }
-    EXPECT_EQ(readFile(path), old);
-    EXPECT_EQ(entriesIn(folder.path()), 1);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    // 2: no small disk; 3: the first write failed; 4: success reported; 5: no log line; 6: old file lost;
+    // 7: temporary file left.
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 } // namespace
