@@ -7,6 +7,7 @@
 #include "app/scene/LessonScene.h"
 #include "platform/Log.h"
 
+#include "../support/Median.h"
 #include "../support/StagedProgram.h"
 
 #include <Ogre.h>
@@ -100,14 +101,6 @@ private:
     std::chrono::steady_clock::time_point mLast = std::chrono::steady_clock::now();
 };
 
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 } // namespace
 
 int main()
@@ -127,7 +120,7 @@ int main()
             return 1;
         }
         for (int p = 0; p < FrameClock::kPhaseCount; ++p)
-            medians[p] = median(clock.phases[p].ms);
+            medians[p] = zemora::bench::median(clock.phases[p].ms);
     } catch (const Ogre::Exception& e) {
         std::fprintf(stderr, "%s\n", e.getFullDescription().c_str());
         return 1;

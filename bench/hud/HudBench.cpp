@@ -6,6 +6,7 @@
 #include "app/VelmorApplication.h"
 #include "ui/hud/SessionHud.h"
 
+#include "../support/Median.h"
 #include "../support/StagedProgram.h"
 
 #include <Ogre.h>
@@ -70,14 +71,6 @@ private:
     std::int64_t mTick = 0;
 };
 
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 } // namespace
 
 int main()
@@ -103,7 +96,7 @@ int main()
     }
     std::error_code ec;
     std::filesystem::remove_all(dataRoot, ec);
-    std::printf("hud_frame_us: %.1f us\n", median(us));
+    std::printf("hud_frame_us: %.1f us\n", zemora::bench::median(us));
     std::sort(us.begin(), us.end());
     std::printf("hud_frame_us_p99: %.1f us\n", us[us.size() * 99 / 100]);
     return 0;

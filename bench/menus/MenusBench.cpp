@@ -20,6 +20,7 @@
 #include "ui/menus/DatabaseLessonRecords.h"
 #include "ui/menus/GUIGeneral.h"
 
+#include "../support/Median.h"
 #include "../support/StagedProgram.h"
 
 #include <CEGUI/CEGUI.h>
@@ -45,12 +46,6 @@ const std::string kLesson = ZEMORA_STAGE_DIR "/tutorials/freestyle/Airway/FreeEx
 double msSince(Clock::time_point start)
 {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0.0 : values[values.size() / 2];
 }
 
 void press(CEGUI::Window* w)
@@ -143,8 +138,8 @@ public:
         return true;
     }
 
-    double gridMs() const { return median(mGrid); }
-    double popOverMs() const { return median(mPopOver); }
+    double gridMs() const { return zemora::bench::median(mGrid); }
+    double popOverMs() const { return zemora::bench::median(mPopOver); }
     double endToResultsMs() const { return mEndToResults; }
     const std::string& failed() const { return mFailed; }
 

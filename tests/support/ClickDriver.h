@@ -104,7 +104,12 @@ public:
         const CEGUI::Rectf r = w->getUnclippedOuterRect().get();
         clickAt(int(r.left() + r.getWidth() / 2), int(r.top() + r.getHeight() / 2));
     }
-    void picture(const std::string& name) { mPicture = picturesFolder() + name; }
+    // Written only when ZEMORA_PICTURES names a folder.
+    void picture(const std::string& name)
+    {
+        if (!picturesFolder().empty())
+            mPicture = picturesFolder() + name;
+    }
 
     // Types the text with real key presses into the window, as a person at the keyboard would.
     void type(const std::string& text) { xdotool("type --delay 40 '" + text + "'"); }
@@ -124,14 +129,16 @@ public:
         xdotool("mousemove --sync --window " + id + " " + std::to_string(x) + " " + std::to_string(y) + " click 1");
     }
 
-private:
+    // Runs an xdotool action on the window (pointer moves, window size), the window made the active one first.
     void xdotool(const std::string& action)
     {
         // The window must be the active one: the mouse lets go of a window that is not, and keys go to it.
         const std::string command = "xdotool windowfocus --sync " + std::to_string(mWindowId) + " " + action;
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
     }
+    std::string windowId() const { return std::to_string(mWindowId); }
 
+private:
     VelmorApplication& mApp;
     Press mPress;
     std::vector<Step> mSteps;

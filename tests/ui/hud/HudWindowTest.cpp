@@ -15,6 +15,7 @@
 #include "ui/hud/Hud.h"
 
 #include "../../app/StagedRun.h"
+#include "support/ClickDriver.h"
 
 #include <CEGUI/CEGUI.h>
 #include <OgreRenderWindow.h>
@@ -32,12 +33,6 @@ namespace zemora {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string picturesFolder()
-{
-    const char* folder = std::getenv("ZEMORA_PICTURES");
-    return folder ? std::string(folder) + "/" : std::string();
-}
 
 fs::path sedationLesson()
 {
@@ -74,80 +69,6 @@ std::vector<std::string> hudTreeState()
     return lines;
 }
 
-struct Step {
-    std::string name;
-    std::function<bool()> ready;
-    std::function<void()> act;
-};
-
-class HudDriver : public Ogre::FrameListener {
-public:
-    explicit HudDriver(VelmorApplication& app) : mApp(app)
-    {
-        app.window()->getCustomAttribute("WINDOW", &mWindowId);
-        mStepStart = std::chrono::steady_clock::now();
-    }
-
-    bool frameStarted(const Ogre::FrameEvent&) override
-    {
-        // The solver and deformer run on their own threads: leave them time as a real frame rate would.
-        std::this_thread::sleep_for(std::chrono::milliseconds(4));
-        if (mIndex >= mSteps.size()) {
-            mApp.requestQuit();
-            return true;
-        }
-        Step& step = mSteps[mIndex];
-        if (step.ready()) {
-            if (++mSettle < 5)
-                return true;
-            mSettle = 0;
-            if (step.act)
-                step.act();
-            ++mIndex;
-            mStepStart = std::chrono::steady_clock::now();
-        } else if (std::chrono::steady_clock::now() - mStepStart > std::chrono::seconds(120)) {
-            mFailedStep = step.name;
-            mApp.requestQuit();
-        }
-        return true;
-    }
-
-    bool frameEnded(const Ogre::FrameEvent&) override
-    {
-        if (!mPicture.empty()) {
-            mApp.window()->writeContentsToFile(mPicture);
-            mPicture.clear();
-        }
-        return true;
-    }
-
-    void setSteps(std::vector<Step> steps) { mSteps = std::move(steps); }
-    void picture(const std::string& name)
-    {
-        if (!picturesFolder().empty())
-            mPicture = picturesFolder() + name;
-    }
-    void xdotool(const std::string& args)
-    {
-        const std::string id = std::to_string(mWindowId);
-        const std::string command = "xdotool windowfocus --sync " + id + " " + args;
-        ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    }
-    std::string windowId() const { return std::to_string(mWindowId); }
-    const std::string& failedStep() const { return mFailedStep; }
-    size_t stepsDone() const { return mIndex; }
-
-private:
-    VelmorApplication& mApp;
-    std::vector<Step> mSteps;
-    size_t mIndex = 0;
-    int mSettle = 0;
-    unsigned long mWindowId = 0;
-    std::chrono::steady_clock::time_point mStepStart;
-    std::string mFailedStep;
-    std::string mPicture;
-};
-
 // The picture's rectangle lies inside the free area between the toolbar, the top bar, the read-outs and the
 // bottom, and fills it in one direction.
 void expectPictureInFreeArea(const char* when)
@@ -175,7 +96,9 @@ TEST(HudWindow, SedationLessonRunsWithItsDisplay)
     ASSERT_NO_FATAL_FAILURE(staged.enter());
     ASSERT_TRUE(fs::exists(sedationLesson() / "tutorial.dat"));
     VelmorApplication app;
-    HudDriver driver(app);
+    test::ClickDriver driver(app, test::Press::XPointer);
+    // The solver and deformer run on their own threads: leave them time as a real frame rate would.
+    driver.duringFrame = [] { std::this_thread::sleep_for(std::chrono::milliseconds(4)); };
     bool loadRequested = false;
 
     const auto running = [&app] {
@@ -186,7 +109,7 @@ TEST(HudWindow, SedationLessonRunsWithItsDisplay)
         const CEGUI::Window* icons = getWindow(paths::kToolbarIcons);
         return icons ? int(icons->getChildCount()) : 0;
     };
-    std::vector<Step> steps = {
+    std::vector<test::Step> steps = {
         {"menus", [&] { return app.menus() != nullptr; },
          [&] {
              app.setHardwareMode(false);
@@ -237,6 +160,8 @@ TEST(HudWindow, SedationLessonRunsWithItsDisplay)
          }},
         {"done", [] { return true; }, {}},
     };
+    for (test::Step& step : steps)
+        step.timeoutSeconds = 120;
     driver.setSteps(std::move(steps));
     test::runWithListener(app, driver);
 
