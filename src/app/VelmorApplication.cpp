@@ -766,13 +766,11 @@ ResultsHeader VelmorApplication::resultsHeader() const
         std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
         header.startTime = text;
     }
-    // New file names for every document: the renderer must not show an earlier session's pictures.
-    static int pictureSet = 0;
+    // Drawn anew for every document; the renderer reads its pictures afresh each time it renders.
     if (session && mSetupInfo)
         for (const SessionPicture& p : drawSessionPictures(
                  session->assessment().metrics(), session->centreLines(), mSetupInfo->lesson().coverage.order,
-                 mSetupInfo->lesson().userOptions.pressureDisplaySource,
-                 getTempFolder() + "results_" + std::to_string(++pictureSet)))
+                 mSetupInfo->lesson().userOptions.pressureDisplaySource, getTempFolder() + "results"))
             header.pictures.push_back({p.heading, p.path});
     return header;
 }
