@@ -17,8 +17,7 @@
 #include "ui/menus/GUIGeneral.h"
 
 #include "../../app/StagedRun.h"
-#include "../../steering/CentreLine.h"
-#include "../../steering/SteeringDriver.h"
+#include "MouseSteering.h"
 #include "support/ClickDriver.h"
 
 #include <OgreSceneNode.h>
@@ -37,8 +36,6 @@ using test::visible;
 
 constexpr int kQuestionGoal = 31;
 const char* const kCorrectAnswer = "The right main bronchus";
-// The mouse's scope mapping at scale 1 (see the lesson window tests): 15 length units, 20 degrees, 20 degrees.
-const float kMouseInsert = 15.0f, kMouseTwist = 20.0f, kMouseBend = 20.0f;
 
 CEGUI::Window* firstTile()
 {
@@ -62,72 +59,25 @@ CEGUI::Window* answerBox(const std::string& text)
 // question stops the scope inputs.
 class CarinaSteering {
 public:
-    explicit CarinaSteering(VelmorApplication& app) : mApp(app) {}
+    explicit CarinaSteering(VelmorApplication& app) : mApp(app), mSteering(app, segmentNearArea("MainCarina")) {}
 
     void frame()
     {
-        SetupInfo* setup = mApp.setupInfo();
-        LessonSession* session = setup ? setup->session() : nullptr;
-        VelmorFrameListener* listener = mApp.frameListener();
-        if (!session || !listener || setup->state() != LessonState::kRunning || !session->scopeModel())
+        LessonSession* session = mApp.setupInfo() ? mApp.setupInfo()->session() : nullptr;
+        if (!session || session->assessment().goals().questionGoal() || !mSteering.step())
             return;
-        if (!mSteering && !start(*setup))
-            return;
-        if (listener->scopeControl().inputsPaused() || session->assessment().goals().questionGoal())
-            return;
-        const ScopeModel& scope = *session->scopeModel();
-        post(*listener, mSteering->next(scope.getTipPosition(), scope.getTipOrientation(), mRequest));
         // The solver runs on its own thread: leave it time as a real frame rate would.
         std::this_thread::sleep_for(std::chrono::milliseconds(4));
         if (++mFrames % 500 == 0) {
-            std::printf("frame %5d: depth %.1f, centre line %.1f of %.1f\n", mFrames, mRequest.insertion,
-                        mSteering->progress(), mSteering->line().length());
+            std::printf("frame %5d: depth %.1f, centre line %.1f of %.1f\n", mFrames, mSteering.request().insertion,
+                        mSteering.driver().progress(), mSteering.driver().line().length());
             std::fflush(stdout);
         }
     }
 
 private:
-    bool start(SetupInfo& setup)
-    {
-        const SceneDefinition& scene = setup.lesson().scene;
-        const int segment = segmentNearestArea(scene, "MainCarina");
-        Vec3d entryPosition;
-        Quatd entryOrientation;
-        if (segment < 0 || !setup.entryPointPose(entryPosition, entryOrientation))
-            return false;
-        Ogre::SceneNode* placement = mApp.modelRootNode(0);
-        const ModelToWorld toWorld = [placement](const Vector3& v) {
-            const Ogre::Vector3 w = placement ? placement->convertLocalToWorldPosition({v.x, v.y, v.z})
-                                              : Ogre::Vector3(v.x, v.y, v.z);
-            return Vec3d{w.x, w.y, w.z};
-        };
-        SteeringSettings settings;
-        settings.upBend = setup.scope().maxBendUp;
-        settings.downBend = setup.scope().maxBendDown;
-        mSteering = std::make_unique<SteeringDriver>(centreLineTo(scene, segment, entryPosition, toWorld), settings);
-        mInsertScale = kMouseInsert * setup.globalConfig().mouseScope.move;
-        mTwistScale = kMouseTwist * setup.globalConfig().mouseScope.rotate;
-        mBendScale = kMouseBend * setup.globalConfig().mouseScope.bend;
-        return !mSteering->line().empty();
-    }
-
-    void post(VelmorFrameListener& listener, const ScopeRequest& next)
-    {
-        const float insert = static_cast<float>(next.insertion - mRequest.insertion);
-        const float twist = static_cast<float>(next.twist - mRequest.twist);
-        const float bend = static_cast<float>(next.bend - mRequest.bend);
-        if (insert != 0.0f || twist != 0.0f)
-            listener.postEvent(makeEvent(event::kScopeMotion, kSourceUser,
-                                         ScopeMotionPayload{-insert / mInsertScale, twist / mTwistScale, -1}));
-        if (bend != 0.0f)
-            listener.postEvent(makeEvent(event::kLever, kSourceUser, -bend / mBendScale));
-        mRequest = next;
-    }
-
     VelmorApplication& mApp;
-    std::unique_ptr<SteeringDriver> mSteering;
-    ScopeRequest mRequest;
-    float mInsertScale = kMouseInsert, mTwistScale = kMouseTwist, mBendScale = kMouseBend;
+    MouseSteering mSteering;
     int mFrames = 0;
 };
 
