@@ -1,5 +1,8 @@
 // Per-frame cost of goals and metrics: 200 goals with three area spheres each, every metric of the vocabulary
-// running, the tip sweeping through the areas so that goals are entered, left and achieved.
+// running, the tip sweeping through the areas so that goals are entered, left and achieved; then the segment
+// inspection metrics on the demo airway (CoverageBench.cpp).
+#include "CoverageBench.h"
+
 #include "assessment/AssessmentSession.h"
 #include "assessment/GoalEffects.h"
 #include "assessment/GoalIds.h"
@@ -89,5 +92,5 @@ int main()
     std::printf("frame_us_200_goals: %.2f us\n", elapsed.count() / kTimedFrames);
     std::printf("goals_achieved_during_run: %d count\n", achieved);
     std::printf("metrics_active: %zu count\n", session.metrics().listMetrics().size());
-    return 0;
+    return printCoverageFigures() ? 0 : 1;
 }

@@ -32,6 +32,7 @@
 #include "ui/menus/GUIGeneral.h"
 #include "assessment/Metric.h"
 #include "assessment/MetricValues.h"
+#include "assessment/SessionPictures.h"
 #include "ui/hud/SessionHud.h"
 #include "ui/hud/ToolActions.h"
 #include "app/MenuFrameListener.h"
@@ -556,6 +557,17 @@ SessionSetup VelmorApplication::sessionSetup()
         }
     }
     s.areas = &mWorldAreas;
+    // The centre lines lie in the model that holds the segments' areas and move with its placement.
+    const std::vector<std::string>& segments = lesson.coverage.order;
+    const auto first = segments.empty() ? lesson.scene.areas.end() : lesson.scene.areas.find(segments.front());
+    Ogre::SceneNode* airway =
+        mLessonScene && first != lesson.scene.areas.end() ? mLessonScene->placementRoot(first->second.owningModel)
+                                                          : nullptr;
+    s.centreLines = CentreLines::fromPath(lesson.scene.segments, [airway](const Vector3& p) {
+        const Ogre::Vector3 local(p.x, p.y, p.z);
+        const Ogre::Vector3 w = airway ? airway->convertLocalToWorldPosition(local) : local;
+        return Vector3{w.x, w.y, w.z};
+    });
 
     SessionRecordingSetup& r = s.recording;
     r.userId = mUserId;
@@ -754,6 +766,12 @@ ResultsHeader VelmorApplication::resultsHeader() const
         std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
         header.startTime = text;
     }
+    // Drawn anew for every document; the renderer reads its pictures afresh each time it renders.
+    if (session && mSetupInfo)
+        for (const SessionPicture& p : drawSessionPictures(
+                 session->assessment().metrics(), session->centreLines(), mSetupInfo->lesson().coverage.order,
+                 mSetupInfo->lesson().userOptions.pressureDisplaySource, getTempFolder() + "results"))
+            header.pictures.push_back({p.heading, p.path});
     return header;
 }
 

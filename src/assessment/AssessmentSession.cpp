@@ -1,6 +1,7 @@
 #include "assessment/AssessmentSession.h"
 
 #include "assessment/GoalIds.h"
+#include "assessment/MetricFactory.h"
 #include "assessment/WorldAreas.h"
 
 namespace zemora {
@@ -25,6 +26,13 @@ void AssessmentSession::loadLesson(GoalDefinition* root, const GoalRules& rules,
     mPossible = root ? computeGoalPossibles(*root) : GoalPossibles{};
 }
 
+void AssessmentSession::setCoverage(const CoverageDefinition& definition, std::vector<CoverageTarget> targets,
+                                    CentreLines lines, float fieldOfView, const SightLine* sight)
+{
+    mCoverage.configure(definition, std::move(targets), std::move(lines), fieldOfView, sight);
+    mCoverageOn = true;
+}
+
 void AssessmentSession::setPlayback(bool playback, const Version& recordingVersion)
 {
     mPlayback = playback;
@@ -35,6 +43,9 @@ void AssessmentSession::setPlayback(bool playback, const Version& recordingVersi
 void AssessmentSession::start()
 {
     mMetrics.createSessionMetrics();
+    if (mCoverageOn)
+        for (const std::string& name : coverageMetricNames())
+            mMetrics.addMetric(true, true, name);
     begin(nullptr);
 }
 
@@ -47,6 +58,8 @@ void AssessmentSession::begin(const std::map<int, std::string>* recordedAreas)
 {
     mGoals.resetGoals(recordedAreas);
     mMetrics.inputs().possible = mPossible;
+    mMetrics.inputs().coverage = coverage();
+    mCoverage.start();
     mEnd.beginSession();
     mRunning = true;
 }
@@ -75,6 +88,8 @@ bool AssessmentSession::frame(double now, const ScopeFrameState& scope, const Go
     inputs.scope.tipInsideVocalCords =
         mAreas && mAreas->contains(kAreaInsideVocalCords, scope.tipPosition, goalInputs.tubeRadius);
     inputs.goals = mGoals.totals();
+    if (mCoverageOn)
+        mCoverage.frame({now, scope.insertion > 0.0f, scope.tipPosition, scope.cameraPosition, scope.viewDirection});
     mMetrics.updateMetrics();
     return true;
 }

@@ -9,6 +9,7 @@
 #include "assessment/GoalEventFifo.h"
 #include "assessment/GoalTracker.h"
 #include "assessment/MetricsManager.h"
+#include "assessment/SegmentCoverage.h"
 #include "assessment/SessionEnd.h"
 
 namespace zemora {
@@ -23,6 +24,11 @@ public:
     // Everything given stays owned by the caller and must outlive the session.
     void loadLesson(GoalDefinition* root, const GoalRules& rules, const WorldAreas* areas,
                     const std::vector<ScoringComponent>* components, const Version& version);
+    // The lesson judges the inspection of its segments: every later session adds the segment metrics and feeds
+    // the coverage each frame. `sight` may be null and must outlive the session.
+    void setCoverage(const CoverageDefinition& definition, std::vector<CoverageTarget> targets, CentreLines lines,
+                     float fieldOfView, const SightLine* sight);
+    const SegmentCoverage* coverage() const { return mCoverageOn ? &mCoverage : nullptr; }
     // Playback replays a recording: its events drive the goals, the metrics come from the recording (they are
     // not updated), and finishing goals do not end the session.
     void setPlayback(bool playback, const Version& recordingVersion);
@@ -40,6 +46,7 @@ public:
 
     GoalTracker& goals() { return mGoals; }
     MetricsManager& metrics() { return mMetrics; }
+    const MetricsManager& metrics() const { return mMetrics; }
     GoalEventFifo& events() { return mEvents; }
     bool running() const { return mRunning; }
 
@@ -49,6 +56,8 @@ private:
     GoalEventFifo mEvents;
     GoalTracker mGoals;
     MetricsManager mMetrics;
+    SegmentCoverage mCoverage;
+    bool mCoverageOn = false;
     SessionEnd mEnd;
     const WorldAreas* mAreas = nullptr;
     GoalPossibles mPossible;

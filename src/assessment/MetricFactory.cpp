@@ -7,7 +7,11 @@
 #include "assessment/Metric_DirectionChanges.h"
 #include "assessment/Metric_Distance.h"
 #include "assessment/Metric_Goals.h"
+#include "assessment/Metric_IntersegmentalTime.h"
+#include "assessment/Metric_MidLumen.h"
+#include "assessment/Metric_Progression.h"
 #include "assessment/Metric_ScopePressure.h"
+#include "assessment/Metric_SegmentsSeen.h"
 #include "assessment/Metric_Speed.h"
 #include "assessment/Metric_SpeedChange.h"
 #include "assessment/Metric_Time.h"
@@ -57,6 +61,10 @@ const std::vector<MetricMaker>& makers()
         {"COL_SEV_NOBACK_SA", maker<Metric_CollisionSeverity>(false, true, true, false)},
         {"COL_SEV_NOBACK_SS_SA", maker<Metric_CollisionSeverity>(true, true, true, false)},
         {"COL_SEV_NOBACK_SA_STATIC!!!!", maker<Metric_CollisionSeverity>(false, true, true, true)},
+        {"SEGMENTS_SEEN", maker<Metric_SegmentsSeen>()},
+        {"SEGMENT_PROGRESSION", maker<Metric_Progression>()},
+        {"INTERSEGMENT_TIME", maker<Metric_IntersegmentalTime>()},
+        {"MID_LUMEN", maker<Metric_MidLumen>()},
     };
     return table;
 }
@@ -79,6 +87,13 @@ const std::vector<std::string>& metricNames()
             list.push_back(m.name);
         return list;
     }();
+    return names;
+}
+
+const std::vector<std::string>& coverageMetricNames()
+{
+    static const std::vector<std::string> names = {"SEGMENTS_SEEN", "SEGMENT_PROGRESSION", "INTERSEGMENT_TIME",
+                                                   "MID_LUMEN"};
     return names;
 }
 

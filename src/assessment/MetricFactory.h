@@ -15,4 +15,7 @@ std::unique_ptr<Metric> createMetric(const std::string& name);
 // Every name the factory knows, in table order.
 const std::vector<std::string>& metricNames();
 
+// The metrics of the segment inspection (they read the session's `SegmentCoverage`).
+const std::vector<std::string>& coverageMetricNames();
+
 }  // namespace zemora

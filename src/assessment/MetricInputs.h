@@ -19,13 +19,20 @@ struct ScopeFrameState {
     float largestTouchFactor = 1.0f;  // that touch's collision factor
     bool tipInsideVocalCords = false;  // the tip is inside "SYSTEM/InsideVocalCordsArea"
     bool vocalCordsClosed = false;
+    // The scope camera of the frame (the trainee's view): its position and unit viewing direction.
+    Vector3 cameraPosition;
+    Vector3 viewDirection{0.0f, 0.0f, -1.0f};
 };
+
+class SegmentCoverage;
 
 struct MetricInputs {
     double now = 0.0;  // session clock, seconds
     ScopeFrameState scope;
     GoalTotals goals;
     GoalPossibles possible;
+    // The segment inspection of the session, already fed this frame; null when the lesson has none.
+    const SegmentCoverage* coverage = nullptr;
 };
 
 // Axis values the movement metrics follow: 0 insertion, 1 rotation, 2 bend.

@@ -49,7 +49,21 @@ const ValueName kValueNames[] = {
     {kValueSeverityCurrent, "MV_CS_CURRENT", "CURRENT"},
     {kValueSeverityCount, "MV_CS_COUNT", "COUNT"},
     {kValueSeverityCountThroughVocals, "MV_CS_COUNT_THROUGH_VOCALS", "COUNT_THROUGH_VOCALS"},
+    {kValueSegmentsSeen, "MV_SC_SEEN", "SEEN"},
+    {kValueSegmentsMissed, "MV_SC_MISSED", "MISSED"},
+    {kValueProgression, "MV_PG_PROGRESSION", "PROGRESSION"},
+    {kValueProgressionMoves, "MV_PG_MOVES", "MOVES"},
+    {kValueProgressionSegments, "MV_PG_SEGMENTS", "SEGMENTS"},
+    {kValueIntersegmentalMean, "MV_IS_MEAN", "MEAN"},
+    {kValueSegmentsRevisited, "MV_IS_REVISITED", "REVISITED"},
+    {kValueProcedureTime, "MV_IS_PROCEDURE_TIME", "PROCEDURE_TIME"},
+    {kValueMidLumenPercent, "MV_ML_PERCENT", "PERCENT"},
+    {kValueMidLumenSeconds, "MV_ML_SECONDS", "SECONDS"},
+    {kValueInsertedSeconds, "MV_ML_INSERTED_SECONDS", "INSERTED_SECONDS"},
 };
+
+// The visit ranks of the segments, one value per place in the lesson's order: "MV_SC_ORDER_1" ... "ORDER_18".
+bool segmentOrderId(int id) { return id >= kValueSegmentOrderFirst && id < kValueSegmentOrderEnd; }
 
 }  // namespace
 
@@ -58,6 +72,9 @@ int valueIdByName(const std::string& name)
     for (const ValueName& v : kValueNames)
         if (name == v.name)
             return v.id;
+    for (int id = kValueSegmentOrderFirst; id < kValueSegmentOrderEnd; ++id)
+        if (name == "MV_SC_" + shortValueName(id))
+            return id;
     return 0;
 }
 
@@ -66,6 +83,8 @@ std::string shortValueName(int id)
     for (const ValueName& v : kValueNames)
         if (id == v.id)
             return v.shortName;
+    if (segmentOrderId(id))
+        return "ORDER_" + std::to_string(id - kValueSegmentOrderFirst + 1);
     return "#" + std::to_string(id);
 }
 

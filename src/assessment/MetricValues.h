@@ -44,6 +44,19 @@ enum MetricValueId {
     kValueSeverityCurrent = 10165,
     kValueSeverityCount = 10166,
     kValueSeverityCountThroughVocals = 10167,
+    kValueSegmentsSeen = 10181,
+    kValueSegmentsMissed = 10182,
+    kValueSegmentOrderFirst = 10183,  // the visit rank of the lesson's first segment ...
+    kValueSegmentOrderEnd = 10201,    // ... up to the eighteenth (end exclusive)
+    kValueProgression = 10221,
+    kValueProgressionMoves = 10222,
+    kValueProgressionSegments = 10223,
+    kValueIntersegmentalMean = 10241,
+    kValueSegmentsRevisited = 10242,
+    kValueProcedureTime = 10243,
+    kValueMidLumenPercent = 10261,
+    kValueMidLumenSeconds = 10262,
+    kValueInsertedSeconds = 10263,
 };
 
 // The id of an "MV_" name; 0 for an unknown name.

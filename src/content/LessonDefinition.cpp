@@ -98,6 +98,7 @@ void LessonReader::read(const TiXmlElement* root)
     mLesson.scoringComponents.clear();
     for (const TiXmlElement* c = child(child(root, "scoring"), "component"); c; c = c->NextSiblingElement("component"))
         mLesson.scoringComponents.push_back(readScoringComponent(c, mServices));
+    mLesson.coverage = readCoverageDefinition(child(root, "segment_coverage"));
 
     readGoals(child(root, "goals"));
     readLabels(child(root, "labels"));

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "content/ContentServices.h"
+#include "content/CoverageDefinition.h"
 #include "content/GoalDefinition.h"
 #include "content/MathTypes.h"
 #include "content/PhysiologyChannels.h"
@@ -135,6 +136,7 @@ struct LessonDefinition {
     ScopeViewSettings scopeView;
     OrbitViewSettings orbitView;
     std::vector<ScoringComponent> scoringComponents;
+    CoverageDefinition coverage;
     ScopeRemovedActivation scopeRemovedActivation = ScopeRemovedActivation::AllAchieved;
     std::map<std::string, std::vector<RandomAreaChoice>> randomAreaSets;
     std::unique_ptr<GoalDefinition> goalRoot;   // id 0, "Start Point"

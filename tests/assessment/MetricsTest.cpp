@@ -112,6 +112,10 @@ TEST(Metrics, FactoryVocabularyTable)
         {"GOALS", 8, 10141, 10154},
         {"COL_SEV", 8, 10161, 10168},
         {"COL_SEV_NOBACK_SA_STATIC!!!!", 8, 10161, 10168},
+        {"SEGMENTS_SEEN", 9, 10181, 10201},
+        {"SEGMENT_PROGRESSION", 10, 10221, 10224},
+        {"INTERSEGMENT_TIME", 11, 10241, 10244},
+        {"MID_LUMEN", 12, 10261, 10264},
     };
     for (const Row& r : rows) {
         const auto metric = createMetric(r.name);
@@ -120,7 +124,7 @@ TEST(Metrics, FactoryVocabularyTable)
         EXPECT_EQ(metric->firstValueId(), r.first) << r.name;
         EXPECT_EQ(metric->endValueId(), r.end) << r.name;
     }
-    EXPECT_EQ(metricNames().size(), 26u);
+    EXPECT_EQ(metricNames().size(), 30u);
     for (const std::string& name : metricNames())
         EXPECT_NE(createMetric(name), nullptr) << name;
     for (const char* unknown : {"", "TIME", "time_total", "COL_SEV_STATIC"})

@@ -64,7 +64,8 @@ TEST_F(LintTest, ProblemsAreReportedPerFile)
         <view_setup><scope><allowed_entry_points><entry_point id_name="Ear"/></allowed_entry_points></scope>
         </view_setup><goals><goal id="1" area="Tracea" random_area_set="nope"/>
         <goal id="2" score="5"><multichoice question="Which?"><answer id="1" text="This" correct="true"/>
-        </multichoice></goal><goal id="3" require_action="LIDOKAINE"/></goals>)");
+        </multichoice></goal><goal id="3" require_action="LIDOKAINE"/></goals>
+        <segment_coverage><segment area="Trachea"/><segment area="RB11"/></segment_coverage>)");
     const LintReport report = lint(path("install/tutorials"));
     EXPECT_EQ(lintExitStatus(report), 1);
     const std::string lessonFile = path("install/tutorials/lab/course/bad/tutorial.dat");
@@ -76,6 +77,7 @@ TEST_F(LintTest, ProblemsAreReportedPerFile)
         "goal 1 names the unknown area set \"nope\"",
         "goal 2 asks a question but has no area or action, so it is never asked",
         "goal 3 requires the unknown action \"LIDOKAINE\", so it is never achieved",
+        "segment_coverage segment \"RB11\" names the unknown area \"RB11\"",
         "oxygen low_alarm is 120, outside [0, 100]",
         "odd.scope: ERROR: scope",
         "odd.scope: max_bend up is 270",
@@ -83,6 +85,7 @@ TEST_F(LintTest, ProblemsAreReportedPerFile)
     for (const char* text : expected)
         EXPECT_TRUE(reports(report, text)) << text;
     EXPECT_TRUE(reports(report, lessonFile + ": goal 1"));
+    EXPECT_FALSE(reports(report, "segment \"Trachea\"")) << "an area the model has";
 }
 
 TEST_F(LintTest, SingleFilesAndExitStatuses)

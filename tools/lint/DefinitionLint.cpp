@@ -184,6 +184,9 @@ void lintLesson(const fs::path& folder, LintReport& report)
             checkArea(lesson, report, file, "label \"" + label.textId + "\"", label.area);
     for (const PointOfInterest& poi : lesson.orbitView.pointsOfInterest)
         checkArea(lesson, report, file, "point of interest \"" + poi.name + "\"", poi.area);
+    if (lesson.coverage.present)
+        for (const std::string& segment : lesson.coverage.order)
+            checkArea(lesson, report, file, "segment_coverage segment \"" + segment + "\"", segment);
     for (const ScoringComponent& c : lesson.scoringComponents) {
         if (c.metric.empty() || c.value.empty())
             report.add(file, "scoring component \"" + c.name + "\" names no metric or value");

@@ -1,16 +1,19 @@
 #include "app/session/LessonSession.h"
 
 #include "app/session/ScopeSetup.h"
+#include "assessment/CoverageSetup.h"
 #include "assessment/GoalEventFifo.h"
 #include "assessment/GoalIds.h"
 #include "assessment/GoalTracker.h"
 #include "assessment/SessionRecording.h"
+#include "assessment/WallSightLine.h"
 #include "assessment/WorldAreas.h"
 #include "app/session/RecordedEventConversion.h"
 #include "assessment/RecordingFile.h"
 #include "content/EventCodes.h"
 #include "interaction/GuiWindows.h"
 #include "interaction/ScopeViewControls.h"
+#include "interaction/camera/TissueWallProbe.h"
 #include "platform/Log.h"
 #include "sim/PhysicsThread.h"
 #include "sim/ScopeModel.h"
@@ -62,6 +65,12 @@ LessonSession::LessonSession(SessionSetup setup)
 {
     mAssessment.loadLesson(mSetup.lesson->goalRoot.get(), goalRulesOf(*mSetup.lesson), mSetup.areas,
                            &mSetup.lesson->scoringComponents, currentRecordingVersion());
+    if (lessonUsesCoverage(*mSetup.lesson) && mSetup.tissue) {
+        mSightWalls = std::make_unique<TissueWallProbe>(*mSetup.tissue);
+        mSightLine = std::make_unique<WallSightLine>(*mSightWalls);
+    }
+    setUpCoverage(mAssessment, *mSetup.lesson, mSetup.areas, mSetup.centreLines, mSetup.scope.fieldOfView,
+                  mSightLine.get());
     if (mSetup.tissue) {
         mFluidTargets.reserve(mSetup.fluidEntities.size());
         for (const FluidEntity& f : mSetup.fluidEntities)
@@ -234,6 +243,10 @@ void LessonSession::updateAssessment()
     scope.rotation = mTwist;
     scope.bend = mBend;
     scope.vocalCordsClosed = mPhysiology.vocalCordsClosed();
+    scope.cameraPosition = {float(mContext.cameraPosition.x), float(mContext.cameraPosition.y),
+                            float(mContext.cameraPosition.z)};
+    scope.viewDirection = {float(mContext.viewDirection.x), float(mContext.viewDirection.y),
+                           float(mContext.viewDirection.z)};
     if (mScope) {
         const Vec3d tip = mScope->getTipPosition();
         goals.tipPosition = scope.tipPosition = {float(tip.x), float(tip.y), float(tip.z)};

@@ -8,6 +8,7 @@
 #include "app/session/SessionStore.h"
 #include "app/session/TissueFluidTarget.h"
 #include "assessment/AssessmentSession.h"
+#include "assessment/CentreLines.h"
 #include "assessment/EventReplay.h"
 #include "assessment/GoalEffects.h"
 #include "assessment/RecordingStore.h"
@@ -53,6 +54,8 @@ class TissueWorld;
 class VertexUploadSink;
 class SessionRecording;
 class WorldAreas;
+class WallProbe;
+class SightLine;
 
 // Who the session is recorded for and where its recording goes.
 struct SessionRecordingSetup {
@@ -119,6 +122,8 @@ struct SessionSetup {
     GuiWindows* gui = nullptr;
     // Goal areas in world space; null: the lesson's area goals are never reached.
     const WorldAreas* areas = nullptr;
+    // The airway's centre lines in world space (the segment metrics follow them).
+    CentreLines centreLines;
     // The on-screen task list, the goals' effects outside the goal logic and the receiver of the session result;
     // null: not shown (headless sessions).
     TaskList* tasks = nullptr;
@@ -196,6 +201,8 @@ public:
     void setPlaybackFile(const std::string& path) { mPlaybackPath = path; }
 
     AssessmentSession& assessment() { return mAssessment; }
+    const AssessmentSession& assessment() const { return mAssessment; }
+    const CentreLines& centreLines() const { return mSetup.centreLines; }
     // The recording of the running or last session; null before the first session starts.
     SessionRecording* recording() const { return mRecording.get(); }
     const RecordingSaveResult& lastSave() const { return mLastSave; }
@@ -259,6 +266,9 @@ private:
     bool mRunning = false;
     int mEntryPoint = 0;
     std::string mDeveloperText;
+    // The segment metrics' view of the walls; declared before the assessment, which reads them.
+    std::unique_ptr<WallProbe> mSightWalls;
+    std::unique_ptr<SightLine> mSightLine;
 
     NullTaskList mNullTasks;
     NullGoalEffects mNullEffects;

@@ -29,7 +29,8 @@ const char* const kCommonStyle =
     "fs img { padding-bottom: 5px; }\nraw { display: inline-block; width: 370px; }\n";
 
 const char* const kResultsStyle =
-    "f6 { display: block; background-color: #f6f6f6; margin-bottom: 5px; padding-left: 48px; }\n";
+    "f6 { display: block; background-color: #f6f6f6; margin-bottom: 5px; padding-left: 48px; }\n"
+    "img.picture { width: auto; height: auto; margin: 0px 0px 10px 0px; }\n";
 
 std::string T(const std::string& text)
 {
@@ -110,6 +111,9 @@ std::string sessionResultsDocument(const ResultsHeader& header, const SessionRes
     body += line("Date", header.startTime);
     body += "<br/></f6>";
     body += "<f6>" + scoringSection(result) + "</f6>";
+    for (const ResultsPicture& p : header.pictures)
+        body += "<f6><h2>" + T(p.heading) + "</h2><thinline></thinline><br/><img class=\"picture\" src=\"" +
+                escapeMarkup(p.path) + "\" /><br/></f6>";
     return resultsDocument(kResultsStyle, body);
 }
 

@@ -5,14 +5,22 @@
 #include "assessment/SessionEnd.h"
 
 #include <string>
+#include <vector>
 
 namespace zemora {
+
+// A picture of the session (a PNG file) shown under a heading after the scoring.
+struct ResultsPicture {
+    std::string heading;  // translated when shown
+    std::string path;
+};
 
 struct ResultsHeader {
     std::string userName;
     std::string courseName;
     std::string lessonName;
     std::string startTime; // "%04d-%02d-%02d %02d:%02d:%02d"
+    std::vector<ResultsPicture> pictures;
 };
 
 // `slots` star images, full for the first `stars`, then `invisibleSlots` invisible ones.
