@@ -18,6 +18,9 @@ public:
     std::vector<Icon> icons;
     std::vector<std::pair<std::string, bool>> fitted;  // path, keeps its right edge
     std::map<std::string, PixelRect> rects;
+    std::function<void(int)> viewTabClicked;  // set while the display listens to the view tabs
+    std::function<void(bool)> pullTabClicked;
+    std::map<std::string, PixelRect> shifts;  // edge offsets from the layout area, by window (left, top, right, bottom)
     int width = 1280;
     int height = 1024;
 
@@ -33,6 +36,18 @@ public:
         return it == rects.end() ? PixelRect{} : it->second;
     }
     void setScreenRect(const std::string& path, const PixelRect& rect) override { rects[path] = rect; }
+    void connectViewTabs(std::function<void(int)> clicked) override { viewTabClicked = std::move(clicked); }
+    void connectPullTabs(std::function<void(bool)> clicked) override { pullTabClicked = std::move(clicked); }
+    void disconnectControls() override
+    {
+        viewTabClicked = nullptr;
+        pullTabClicked = nullptr;
+    }
+    void shiftFromLayout(const std::string& path, int left, int top, int right, int bottom) override
+    {
+        shifts[path] = {left, top, right, bottom};
+    }
+    void restoreLayoutAreas() override { shifts.clear(); }
     int screenWidth() const override { return width; }
     int screenHeight() const override { return height; }
 };

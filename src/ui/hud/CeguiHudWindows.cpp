@@ -36,6 +36,7 @@ CeguiHudWindows::CeguiHudWindows(std::function<void(const std::string&)> toolAct
 
 CeguiHudWindows::~CeguiHudWindows()
 {
+    disconnectControls();
     destroyToolIcons();
 }
 
@@ -141,6 +142,67 @@ void CeguiHudWindows::setScreenRect(const std::string& path, const PixelRect& re
     window->setArea(CEGUI::URect(CEGUI::UDim(0, float(rect.left) - originX), CEGUI::UDim(0, float(rect.top) - originY),
                                  CEGUI::UDim(0, float(rect.right) - originX),
                                  CEGUI::UDim(0, float(rect.bottom) - originY)));
+}
+
+void CeguiHudWindows::connectViewTabs(std::function<void(int)> clicked)
+{
+    const char* const tabs[] = {paths::kScopeTab, paths::kOrbitTab, paths::kReferenceTab};
+    for (int i = 0; i < 3; ++i) {
+        CEGUI::Window* tab = CeguiWindows::find(tabs[i]);
+        if (!tab)
+            continue;
+        // The program selects the tabs muted, so only the trainee's toggles arrive here.
+        mTabConnections.push_back(
+            tab->subscribeEvent(CEGUI::ToggleButton::EventSelectStateChanged, [clicked, i](const CEGUI::EventArgs&) {
+                if (clicked)
+                    clicked(i);
+                return true;
+            }));
+    }
+}
+
+void CeguiHudWindows::connectPullTabs(std::function<void(bool panel)> clicked)
+{
+    for (const bool panel : {true, false}) {
+        CEGUI::Window* tab = CeguiWindows::find(panel ? paths::kMainPullTab : paths::kPlaybackPullTab);
+        if (!tab)
+            continue;
+        mTabConnections.push_back(
+            tab->subscribeEvent(CEGUI::PushButton::EventClicked, [clicked, panel](const CEGUI::EventArgs&) {
+                if (clicked)
+                    clicked(panel);
+                return true;
+            }));
+    }
+}
+
+void CeguiHudWindows::disconnectControls()
+{
+    for (CEGUI::Event::Connection& connection : mTabConnections)
+        connection->disconnect();
+    mTabConnections.clear();
+}
+
+void CeguiHudWindows::shiftFromLayout(const std::string& path, int left, int top, int right, int bottom)
+{
+    CEGUI::Window* window = CeguiWindows::find(path);
+    if (!window)
+        return;
+    const CEGUI::URect& layout = mLayoutAreas.emplace(path, window->getArea()).first->second;
+    CEGUI::URect area = layout;
+    area.d_min.d_x.d_offset += float(left);
+    area.d_min.d_y.d_offset += float(top);
+    area.d_max.d_x.d_offset += float(right);
+    area.d_max.d_y.d_offset += float(bottom);
+    window->setArea(area);
+}
+
+void CeguiHudWindows::restoreLayoutAreas()
+{
+    for (const auto& [path, area] : mLayoutAreas)
+        if (CEGUI::Window* window = CeguiWindows::find(path))
+            window->setArea(area);
+    mLayoutAreas.clear();
 }
 
 int CeguiHudWindows::screenWidth() const

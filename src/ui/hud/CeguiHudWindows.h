@@ -4,8 +4,11 @@
 #include "ui/hud/HudWindows.h"
 
 #include <CEGUI/Event.h>
+#include <CEGUI/Rect.h>
+#include <CEGUI/UDim.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -28,6 +31,11 @@ public:
     void fitTextWidth(const std::string& path, bool keepRightEdge) override;
     PixelRect screenRect(const std::string& path) const override;
     void setScreenRect(const std::string& path, const PixelRect& rect) override;
+    void connectViewTabs(std::function<void(int)> clicked) override;
+    void connectPullTabs(std::function<void(bool panel)> clicked) override;
+    void disconnectControls() override;
+    void shiftFromLayout(const std::string& path, int left, int top, int right, int bottom) override;
+    void restoreLayoutAreas() override;
     int screenWidth() const override;
     int screenHeight() const override;
 
@@ -37,6 +45,8 @@ private:
     std::function<void(const std::string&)> mToolAction;
     std::vector<CEGUI::Window*> mIcons;
     std::vector<CEGUI::Event::Connection> mConnections;
+    std::vector<CEGUI::Event::Connection> mTabConnections;
+    std::map<std::string, CEGUI::URect> mLayoutAreas;
 };
 
 } // namespace zemora

@@ -46,6 +46,7 @@ struct HudPlan {
     std::string blindTestInstructions;  // translated
     int oxygenLowAlarm = 85;
     std::string pressureSource;  // the metric the pressure bar reads
+    float objectivesPossible = 0.0f;  // the goal score the lesson's goals make possible
     // The camera picture: width / height, and whether the scope frames it with borders.
     float pictureRatio = 1.0f;
     bool pictureBorders = false;

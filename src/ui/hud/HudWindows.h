@@ -3,6 +3,7 @@
 // label widths fitted to their text, and window rectangles in pixels.
 #include "ui/hud/HudPlan.h"
 
+#include <functional>
 #include <string>
 
 namespace zemora {
@@ -36,6 +37,18 @@ public:
     virtual PixelRect screenRect(const std::string& path) const = 0;
     // Places the window on that screen rectangle (converted into its parent's frame).
     virtual void setScreenRect(const std::string& path, const PixelRect& rect) = 0;
+    // `clicked` runs with the tab's index (0 scope, 1 orbit, 2 reference) when the trainee toggles a view tab;
+    // selections made by the program do not call it.
+    virtual void connectViewTabs(std::function<void(int)> clicked) = 0;
+    // `clicked` runs with true for the right-hand panel's pull tab, false for the playback bar's.
+    virtual void connectPullTabs(std::function<void(bool panel)> clicked) = 0;
+    // Lets go of the view tabs and the pull tabs.
+    virtual void disconnectControls() = 0;
+    // Places the window at its layout area (as it was at the first call) with its edges moved by these pixels;
+    // the layout's relative parts stay, so the window still follows the window's size.
+    virtual void shiftFromLayout(const std::string& path, int left, int top, int right, int bottom) = 0;
+    // Every shifted window back at its layout area.
+    virtual void restoreLayoutAreas() = 0;
     virtual int screenWidth() const = 0;
     virtual int screenHeight() const = 0;
 };
