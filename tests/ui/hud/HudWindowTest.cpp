@@ -69,6 +69,17 @@ bool taskEntriesListed()
     return true;
 }
 
+float surfaceWidth()
+{
+    return CEGUI::System::getSingleton().getDefaultGUIContext().getSurfaceSize().d_width;
+}
+
+std::string textOf(const char* path)
+{
+    const CEGUI::Window* w = getWindow(path);
+    return w ? std::string(w->getText().c_str()) : std::string();
+}
+
 // The selected view tabs, in the order scope, orbit, reference.
 std::string selectedViewTabs()
 {
@@ -127,7 +138,13 @@ TEST(HudWindow, SedationLessonRunsWithItsDisplay)
     VelmorApplication app;
     test::ClickDriver driver(app, test::Press::XPointer);
     // The solver and deformer run on their own threads: leave them time as a real frame rate would.
-    driver.duringFrame = [] { std::this_thread::sleep_for(std::chrono::milliseconds(4)); };
+    bool pushing = false;
+    driver.duringFrame = [&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(4));
+        if (pushing)
+            app.frameListener()->postEvent(
+                makeEvent(event::kScopeMotion, kSourceUser, ScopeMotionPayload{-0.2f, 0.0f, -1}));
+    };
     bool loadRequested = false;
 
     const auto running = [&app] {
@@ -203,6 +220,38 @@ TEST(HudWindow, SedationLessonRunsWithItsDisplay)
          [&] {
              EXPECT_EQ(app.frameListener()->cameraMode(), 0);
              EXPECT_EQ(selectedViewTabs(), "100") << "the shown view's tab stays selected";
+             pushing = true;
+         }},
+        // The scope pushed in: the session clock runs and the Score page reads the metrics.
+        {"session time and distance read out",
+         [&] { return textOf(paths::kSessionTimeText) != "0:00" && textOf(paths::kPerformanceValues[0]) != "0mm"; },
+         [&] {
+             pushing = false;
+             const std::string time = textOf(paths::kSessionTimeText);
+             EXPECT_EQ(time.find(':'), time.size() - 3) << time;
+             for (const int i : {0, 1})
+                 EXPECT_EQ(textOf(paths::kPerformanceValues[i]).substr(textOf(paths::kPerformanceValues[i]).size() - 2),
+                           "mm");
+             EXPECT_EQ(textOf(paths::kPerformanceValues[5]).find("mm/s") == std::string::npos, false);
+             EXPECT_EQ(textOf(paths::kGoalsReachedValue).find('/') == std::string::npos, false);
+             // The panel's pull tab by the real pointer: the panel slides out of the screen.
+             driver.click(paths::kMainPullTab);
+         }},
+        {"panel away",
+         [&] { return app.sessionHud()->hud().panelState() == Slide::kAway; },
+         [&] {
+             const float width = surfaceWidth();
+             EXPECT_EQ(screenRectOf(paths::kMain).left(), width) << "the panel lies beyond the right edge";
+             EXPECT_LE(screenRectOf(paths::kMainPullTab).right(), width) << "its pull tab stays on the screen";
+             EXPECT_EQ(screenRectOf(paths::kFullOsd).right(), width - 1.0f);
+             expectPictureInFreeArea("with the panel away");
+             driver.picture("hud_panel_away.png");
+             driver.click(paths::kMainPullTab);
+         }},
+        {"panel back", [&] { return app.sessionHud()->hud().panelState() == Slide::kHome; },
+         [&] {
+             EXPECT_EQ(screenRectOf(paths::kMain).right(), surfaceWidth());
+             expectPictureInFreeArea("with the panel back");
          }},
         {"done", [] { return true; }, {}},
     };
@@ -213,7 +262,7 @@ TEST(HudWindow, SedationLessonRunsWithItsDisplay)
 
     EXPECT_TRUE(loadRequested);
     EXPECT_EQ(driver.failedStep(), "") << "the run stopped waiting for this step";
-    EXPECT_EQ(driver.stepsDone(), 10u);
+    EXPECT_EQ(driver.stepsDone(), 13u);
 }
 
 // What a drag may move: the scope's requested insertion, twist and bend (the scope view), and the main camera's
