@@ -32,7 +32,9 @@
 #include "ui/menus/GUIGeneral.h"
 #include "assessment/Metric.h"
 #include "assessment/MetricValues.h"
+#include "ui/hud/OgreLabelScene.h"
 #include "ui/hud/SessionHud.h"
+#include "interaction/camera/TissueWallProbe.h"
 #include "ui/hud/ToolActions.h"
 #include "app/MenuFrameListener.h"
 #include "content/EventCodes.h"
@@ -598,6 +600,9 @@ HudSources VelmorApplication::hudSources()
                                [words](const std::string& text) { return words ? words->translate(text) : text; });
         if (mFrameListener)
             plan.volume = mFrameListener->volume();
+        plan.labels = floatingLabelSpecs(
+            mSetupInfo->lesson().labels, [this](const std::string& area) { return mWorldAreas.find(area) != nullptr; },
+            [words](const std::string& text) { return words ? words->translate(text) : text; });
         return plan;
     };
     sources.oxygenSaturation = [this] {
@@ -629,6 +634,20 @@ HudSources VelmorApplication::hudSources()
         readings.goalEarned = assessment.goals().totals().goalEarned;
         readings.goalPenalties = assessment.goals().totals().goalPenalties;
         return readings;
+    };
+    // Made on the first frame of the running session, when the walls are complete; it lives as long as the display.
+    sources.labelScene = [this, scene = std::shared_ptr<OgreLabelScene>(),
+                          walls = std::shared_ptr<TissueWallProbe>()]() mutable -> const LabelScene* {
+        if (!mSetupInfo || mSetupInfo->state() != LessonState::kRunning || !mCamera)
+            return nullptr;
+        if (!scene) {
+            if (tissueWorld().entityCount() > 0)
+                walls = std::make_shared<TissueWallProbe>(tissueWorld());
+            scene = std::make_shared<OgreLabelScene>(*mCamera, mWorldAreas, walls.get(), [this] {
+                return mFrameListener ? mFrameListener->cameraMode() : 0;
+            });
+        }
+        return scene.get();
     };
     sources.currentView = [this] {
         if (!mFrameListener)

@@ -3,6 +3,7 @@
 #include "ui/hud/HudWindows.h"
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,14 @@ public:
     std::map<std::string, PixelRect> rects;
     std::function<void(int)> viewTabClicked;  // set while the display listens to the view tabs
     std::function<void(bool)> pullTabClicked;
-    std::map<std::string, PixelRect> shifts;  // edge offsets from the layout area, by window (left, top, right, bottom)
+    std::map<std::string, PixelRect> shifts;
+    struct Label {
+        std::string text;
+        std::string colour;
+        std::optional<PixelPoint> centre;  // none: hidden
+        float alpha = 0.0f;
+    };
+    std::map<std::string, Label> labels;  // edge offsets from the layout area, by window (left, top, right, bottom)
     int width = 1280;
     int height = 1024;
 
@@ -48,6 +56,17 @@ public:
         shifts[path] = {left, top, right, bottom};
     }
     void restoreLayoutAreas() override { shifts.clear(); }
+    void createLabelWindow(const std::string& name, const std::string& text, const std::string&,
+                           const std::string& colour) override
+    {
+        labels[name] = {text, colour, std::nullopt, 0.0f};
+    }
+    void destroyLabelWindows() override { labels.clear(); }
+    void placeLabel(const std::string& name, const std::optional<PixelPoint>& centre, float alpha) override
+    {
+        labels[name].centre = centre;
+        labels[name].alpha = alpha;
+    }
     int screenWidth() const override { return width; }
     int screenHeight() const override { return height; }
 };

@@ -36,6 +36,7 @@ CeguiHudWindows::CeguiHudWindows(std::function<void(const std::string&)> toolAct
 
 CeguiHudWindows::~CeguiHudWindows()
 {
+    destroyLabelWindows();
     disconnectControls();
     destroyToolIcons();
 }
@@ -203,6 +204,72 @@ void CeguiHudWindows::restoreLayoutAreas()
         if (CEGUI::Window* window = CeguiWindows::find(path))
             window->setArea(area);
     mLayoutAreas.clear();
+}
+
+void CeguiHudWindows::createLabelWindow(const std::string& name, const std::string& text, const std::string& font,
+                                        const std::string& colour)
+{
+    CEGUI::Window* overlay = CeguiWindows::find(paths::kLabelsOverlay);
+    const CEGUI::String windowName = guiString("FloatingLabel_" + name);
+    if (!overlay || mLabels.count(name) || overlay->isChild(windowName))
+        return;
+    CEGUI::Window* label = CEGUI::WindowManager::getSingleton().createWindow("Velmor/OutlinedText", windowName);
+    label->setProperty("HorzFormatting", "CentreAligned");
+    label->setMousePassThroughEnabled(true);
+    if (!font.empty()) {
+        if (CEGUI::FontManager::getSingleton().isDefined(guiString(font)))
+            label->setFont(guiString(font));
+        else
+            logFormat("Warning: no GUI font \"%s\" for the label \"%s\"", font.c_str(), name.c_str());
+    }
+    label->setProperty("TextColours", guiString(colour));
+    setTextExempt(label, text);
+    overlay->addChild(label);
+    if (const CEGUI::Font* shown = label->getFont())
+        label->setSize(CEGUI::USize(CEGUI::UDim(0, std::ceil(shown->getTextExtent(label->getTextVisual())) + 2.0f),
+                                    CEGUI::UDim(0, std::ceil(shown->getFontHeight()) + 2.0f)));
+    // Behind the picture's frame, and the frame's back layer behind the labels.
+    label->moveToBack();
+    if (CEGUI::Window* back = CeguiWindows::find(paths::kScopeOverlayBack))
+        back->moveToBack();
+    label->hide();
+    mLabels[name] = label;
+}
+
+void CeguiHudWindows::destroyLabelWindows()
+{
+    for (const auto& [name, label] : mLabels) {
+        if (CEGUI::Window* parent = label->getParent())
+            parent->removeChild(label);
+        CEGUI::WindowManager::getSingleton().destroyWindow(label);
+    }
+    mLabels.clear();
+}
+
+void CeguiHudWindows::placeLabel(const std::string& name, const std::optional<PixelPoint>& centre, float alpha)
+{
+    const auto it = mLabels.find(name);
+    if (it == mLabels.end())
+        return;
+    CEGUI::Window* label = it->second;
+    if (!centre) {
+        if (label->isVisible())
+            label->hide();
+        return;
+    }
+    const CEGUI::Sizef size = label->getPixelSize();
+    float originX = 0.0f, originY = 0.0f;
+    if (const CEGUI::Window* parent = label->getParent()) {
+        const CEGUI::Rectf p = parent->getUnclippedInnerRect().get();
+        originX = p.left();
+        originY = p.top();
+    }
+    label->setPosition(CEGUI::UVector2(CEGUI::UDim(0, std::round(centre->x - size.d_width / 2.0f - originX)),
+                                       CEGUI::UDim(0, std::round(centre->y - size.d_height / 2.0f - originY))));
+    if (label->getAlpha() != alpha)
+        label->setAlpha(alpha);
+    if (!label->isVisible())
+        label->show();
 }
 
 int CeguiHudWindows::screenWidth() const

@@ -36,6 +36,10 @@ public:
     void disconnectControls() override;
     void shiftFromLayout(const std::string& path, int left, int top, int right, int bottom) override;
     void restoreLayoutAreas() override;
+    void createLabelWindow(const std::string& name, const std::string& text, const std::string& font,
+                           const std::string& colour) override;
+    void destroyLabelWindows() override;
+    void placeLabel(const std::string& name, const std::optional<PixelPoint>& centre, float alpha) override;
     int screenWidth() const override;
     int screenHeight() const override;
 
@@ -47,6 +51,7 @@ private:
     std::vector<CEGUI::Event::Connection> mConnections;
     std::vector<CEGUI::Event::Connection> mTabConnections;
     std::map<std::string, CEGUI::URect> mLayoutAreas;
+    std::map<std::string, CEGUI::Window*> mLabels;
 };
 
 } // namespace zemora

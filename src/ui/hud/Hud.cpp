@@ -47,6 +47,7 @@ void Hud::onLessonLoaded(const HudPlan& plan)
     mWindows.setProperty(paths::kPressureReadout, "YPosition", "{0," + std::to_string(plan.pressureBarY) + "}");
     showGoalDisplay();
     fillInfoLabels();
+    mLabels.create(plan.labels);
 
     mOxygenText.clear();
     mOxygenColour.clear();
@@ -260,6 +261,13 @@ void Hud::updateSessionReadouts(const SessionReadings& readings)
     showText(paths::kGoalsPenaltyValue, texts.penalty);
 }
 
+void Hud::updateFloatingLabels(const LabelScene& scene, std::int64_t tickMs)
+{
+    if (mLoaded && mLabels.size() > 0 && mWindows.isVisible(paths::kLabelsOverlay))
+        mLabels.update(scene, tickMs, {0, 0, mHudWindows.screenWidth(), mHudWindows.screenHeight()},
+                       mPlacement.freeArea);
+}
+
 void Hud::showText(const char* path, const std::string& text)
 {
     std::string& shown = mShownTexts[path];
@@ -298,6 +306,7 @@ void Hud::teardownHud()
         return;
     mHudWindows.disconnectControls();
     mHudWindows.restoreLayoutAreas();
+    mLabels.clear();
     mShownTab = -1;
     mPanel = Slide(0.005);
     mBar = Slide(0.01);

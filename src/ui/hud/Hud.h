@@ -2,6 +2,7 @@
 // The in-session display: set up when a lesson has loaded, updated every frame while the session is shown, and
 // torn down with the scene, leaving every window it touched as it found it. Windows are reached by path through
 // GuiWindows and HudWindows, so the whole display runs headless in tests.
+#include "ui/hud/FloatingLabels.h"
 #include "ui/hud/HudPlan.h"
 #include "ui/hud/PressureBar.h"
 #include "ui/hud/ScopeViewLayout.h"
@@ -36,6 +37,9 @@ public:
     void setPressure(float pressure, bool force);
     // Every frame of a running session: the session time, the Score page's values and the goal totals.
     void updateSessionReadouts(const SessionReadings& readings);
+    // Every frame of a running session while the labels' overlay shows.
+    void updateFloatingLabels(const LabelScene& scene, std::int64_t tickMs);
+    std::size_t floatingLabelCount() const { return mLabels.size(); }
     void teardownHud();
     // Fits the camera picture into the free area when the HUD's layout or the window's size changed since the
     // last call; the picture's rectangle in screen pixels (empty before a lesson is loaded).
@@ -88,6 +92,7 @@ private:
     std::map<std::string, std::string> mShownTexts;
     std::function<void(bool)> mPostPanel;
     // The panel covers its width in 200 ms, the bar its height in 100 ms.
+    FloatingLabels mLabels{mHudWindows};
     Slide mPanel{0.005};
     Slide mBar{0.01};
     int mPanelOffset = 0;  // pixels to the right of the layout place

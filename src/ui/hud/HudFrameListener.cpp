@@ -41,6 +41,9 @@ void HudFrameListener::update(float frameSeconds, std::int64_t tickMs)
     if (mSources.sessionReadings)
         if (const std::optional<SessionReadings> readings = mSources.sessionReadings())
             mHud.updateSessionReadouts(*readings);
+    if (mSources.labelScene)
+        if (const LabelScene* scene = mSources.labelScene())
+            mHud.updateFloatingLabels(*scene, tickMs);
     // A resize, a slid panel or an opened question moves the free area; unchanged, this only compares.
     const PixelRect& area = mHud.layoutScopeView().freeArea;
     if (!(area == mFreeArea)) {

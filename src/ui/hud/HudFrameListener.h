@@ -1,6 +1,7 @@
 #pragma once
 // Drives the in-session display from the render loop: sets it up on the first frame of a running session, and
 // every frame after that lets the pressure bar fall and shows the oxygen and pressure readings.
+#include "ui/hud/FloatingLabels.h"
 #include "ui/hud/HudPlan.h"
 #include "ui/hud/HudWindows.h"
 #include "ui/hud/SessionReadouts.h"
@@ -28,6 +29,8 @@ struct HudSources {
     // The session time, metrics and goal totals while a session runs; none otherwise (the read-outs then keep
     // what they showed last).
     std::function<std::optional<SessionReadings>()> sessionReadings;
+    // The floating labels' scene while a session runs; null otherwise.
+    std::function<const LabelScene*()> labelScene;
     // The view shown: 0 scope, 1 orbit, 4 reference book, others without a view tab.
     std::function<int()> currentView;
     // Posts the view-tab event (from the GUI) with the tab's value.

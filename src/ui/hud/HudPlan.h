@@ -31,6 +31,19 @@ std::string toolIconImage(const ToolEntry& entry, bool disabled);
 // The tooltip box text: the label, a line break, then the tooltip in the body font.
 std::string toolTipText(const std::string& label, const std::string& tooltip);
 
+// A name floating over the picture beside the area it names.
+struct FloatingLabelSpec {
+    std::string name;  // "LABEL%d", counted in creation order from 1
+    std::string text;  // translated
+    std::string area;
+    bool shownNear = true;
+    bool shownFar = true;
+    std::string font;
+    std::string colour;  // "AARRGGBB"
+    float toggleDistance = 80.0f;
+    float absMaxDistance = 0.0f;  // 0: no limit
+};
+
 using TranslateFn = std::function<std::string(const std::string&)>;
 
 struct HudPlan {
@@ -52,6 +65,8 @@ struct HudPlan {
     bool pictureBorders = false;
     // The tooltip box text of each toolbar entry, in the entries' order, translated.
     std::vector<std::string> toolTips;
+    // The lesson's floating labels whose areas the scene has (filled by whoever knows the scene).
+    std::vector<FloatingLabelSpec> labels;
     // Name1 .. Name5 of the Info page's scope picture, translated.
     std::array<std::string, 5> infoLabels;
 };

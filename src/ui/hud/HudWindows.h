@@ -4,6 +4,7 @@
 #include "ui/hud/HudPlan.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace zemora {
@@ -21,6 +22,11 @@ struct PixelRect {
     {
         return left == o.left && top == o.top && right == o.right && bottom == o.bottom;
     }
+};
+
+struct PixelPoint {
+    float x = 0.0f;
+    float y = 0.0f;
 };
 
 class HudWindows {
@@ -49,6 +55,13 @@ public:
     virtual void shiftFromLayout(const std::string& path, int left, int top, int right, int bottom) = 0;
     // Every shifted window back at its layout area.
     virtual void restoreLayoutAreas() = 0;
+    // A floating label's window under the labels' overlay, sized to its text in its font (an unknown font: the
+    // window's own), its text in the colour "AARRGGBB".
+    virtual void createLabelWindow(const std::string& name, const std::string& text, const std::string& font,
+                                   const std::string& colour) = 0;
+    virtual void destroyLabelWindows() = 0;
+    // Centres the label on the point with that alpha; none hides it.
+    virtual void placeLabel(const std::string& name, const std::optional<PixelPoint>& centre, float alpha) = 0;
     virtual int screenWidth() const = 0;
     virtual int screenHeight() const = 0;
 };

@@ -69,6 +69,17 @@ bool taskEntriesListed()
     return true;
 }
 
+// The floating labels showing now.
+std::vector<const CEGUI::Window*> shownLabels()
+{
+    std::vector<const CEGUI::Window*> shown;
+    const CEGUI::Window* overlay = getWindow(paths::kLabelsOverlay);
+    for (size_t i = 0; overlay && overlay->isEffectiveVisible() && i < overlay->getChildCount(); ++i)
+        if (overlay->getChildAtIdx(i)->isVisible() && overlay->getChildAtIdx(i)->getAlpha() > 0.0f)
+            shown.push_back(overlay->getChildAtIdx(i));
+    return shown;
+}
+
 float surfaceWidth()
 {
     return CEGUI::System::getSingleton().getDefaultGUIContext().getSurfaceSize().d_width;
@@ -207,6 +218,21 @@ TEST(HudWindow, SedationLessonRunsWithItsDisplay)
         {"orbit view", [&] { return app.frameListener()->cameraMode() == 1; },
          [&] {
              EXPECT_EQ(selectedViewTabs(), "010") << "exactly the orbit tab";
+             // The labels switched on: the names of the areas the camera sees float over the picture.
+             app.frameListener()->postEvent(makeEvent(event::kLabels, kSourceUser, true));
+         }},
+        {"floating labels over the orbit view", [&] { return !shownLabels().empty(); },
+         [&] {
+             EXPECT_EQ(getWindow(paths::kLabelsOverlay)->getChildCount(),
+                       app.sessionHud()->hud().floatingLabelCount());
+             EXPECT_GT(app.sessionHud()->hud().floatingLabelCount(), 0u);
+             const CEGUI::Rectf area = screenRectOf(paths::kFullOsd);
+             for (const CEGUI::Window* label : shownLabels()) {
+                 const CEGUI::Rectf r = label->getUnclippedOuterRect().get();
+                 const float x = (r.left() + r.right()) / 2, y = (r.top() + r.bottom()) / 2;
+                 EXPECT_TRUE(x >= area.left() && x <= area.right() && y >= area.top() && y <= area.bottom())
+                     << label->getName() << " centred outside the picture's area";
+             }
              driver.picture("hud_orbit_view.png");
              driver.click(paths::kScopeTab);
          }},
@@ -262,7 +288,7 @@ TEST(HudWindow, SedationLessonRunsWithItsDisplay)
 
     EXPECT_TRUE(loadRequested);
     EXPECT_EQ(driver.failedStep(), "") << "the run stopped waiting for this step";
-    EXPECT_EQ(driver.stepsDone(), 13u);
+    EXPECT_EQ(driver.stepsDone(), 14u);
 }
 
 // What a drag may move: the scope's requested insertion, twist and bend (the scope view), and the main camera's
