@@ -1,9 +1,12 @@
 // The in-session display's share of one frame of a running demo session (the sedation lesson in the real
-// application): the pressure bar's fall, the oxygen read-out with its blinking, the pressure reading and the
-// picture's layout check, as the display's frame listener runs them. Prints the median over many frames.
+// application, its floating labels shown): the pressure bar's fall, the oxygen read-out with its blinking, the
+// pressure reading, the session read-outs from the metrics, the view tabs, the floating labels and the picture's
+// layout check, as the display's frame listener runs them. Prints the median over many frames.
 // Run from anywhere under an X display; it works in a temporary data folder.
 #include "app/SetupInfo.h"
 #include "app/VelmorApplication.h"
+#include "content/EventCodes.h"
+#include "interaction/VelmorFrameListener.h"
 #include "ui/hud/SessionHud.h"
 
 #include "../support/Median.h"
@@ -45,8 +48,13 @@ public:
         zemora::SessionHud* hud = mApp.sessionHud();
         if (mApp.setupInfo()->state() != zemora::LessonState::kRunning || !hud || !hud->hud().isLoaded())
             return true;
-        if (++mRunning <= kWarmUpFrames)
+        // The labels on, as a trainee who shows them: every frame then places the lesson's floating labels.
+        if (++mRunning == 1)
+            mApp.frameListener()->postEvent(
+                zemora::makeEvent(zemora::event::kLabels, zemora::kSourceUser, true));
+        if (mRunning <= kWarmUpFrames)
             return true;
+        labels = hud->hud().floatingLabelCount();
         // A pressure peak every few frames keeps the bar moving, and the tick crosses the blink edge.
         for (int i = 0; i < kCallsPerFrame; ++i) {
             if (i % 4 == 0)
@@ -62,6 +70,7 @@ public:
     }
 
     std::vector<double> us;
+    std::size_t labels = 0;
     bool failed = false;
 
 private:
@@ -79,6 +88,7 @@ int main()
     if (dataRoot.empty())
         return 1;
     std::vector<double> us;
+    std::size_t labels = 0;
     try {
         zemora::VelmorApplication app;
         HudClock clock(app);
@@ -90,6 +100,7 @@ int main()
             return 1;
         }
         us = clock.us;
+        labels = clock.labels;
     } catch (const Ogre::Exception& e) {
         std::fprintf(stderr, "%s\n", e.getFullDescription().c_str());
         return 1;
@@ -99,5 +110,6 @@ int main()
     std::printf("hud_frame_us: %.1f us\n", zemora::bench::median(us));
     std::sort(us.begin(), us.end());
     std::printf("hud_frame_us_p99: %.1f us\n", us[us.size() * 99 / 100]);
+    std::printf("hud_floating_labels: %zu count\n", labels);
     return 0;
 }

@@ -33,9 +33,12 @@
 #include "assessment/Metric.h"
 #include "assessment/MetricValues.h"
 #include "assessment/SessionPictures.h"
+#include "ui/hud/OgreLabelScene.h"
 #include "ui/hud/SessionHud.h"
+#include "interaction/camera/TissueWallProbe.h"
 #include "ui/hud/ToolActions.h"
 #include "app/MenuFrameListener.h"
+#include "content/EventCodes.h"
 #include "ui/WindowPaths.h"
 #include "records/Preferences.h"
 #include "app/WindowCloseRequests.h"
@@ -56,6 +59,8 @@
 #include <Overlay/OgreOverlaySystem.h>
 #include <Bites/OgreWindowEventUtilities.h>
 
+#include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -362,8 +367,10 @@ void VelmorApplication::createScene()
     mFrameListener->setScopeViewDisplay(this);
     createScopeView();
     mTaskWindows = std::make_unique<CeguiTaskWindows>();
-    mTaskList = std::make_unique<TaskList>(*mTaskWindows, [this] {
-        return mFrameListener ? double(mFrameListener->sessionClock().elapsed()) * 1e-3 : 0.0;
+    // The entries fly on a clock that always runs: the session clock stands at zero until the scope goes in, and
+    // the announced tasks would stay large in the middle of the picture until then.
+    mTaskList = std::make_unique<TaskList>(*mTaskWindows, [start = std::chrono::steady_clock::now()] {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     });
     mSetupInfo->setFrameListener(mFrameListener);
     mSetupInfo->setSessionSource([this] { return sessionSetup(); });
@@ -505,6 +512,11 @@ SessionSetup VelmorApplication::sessionSetup()
         if (mFrameListener)
             mFrameListener->applyEvent(e);
     };
+    s.movePanel = [this](bool back) {
+        if (mHud)
+            mHud->hud().movePanel(back);
+    };
+    s.panelShown = [this] { return !mHud || mHud->hud().isPanelShown(); };
     s.tasks = mTaskList.get();
     s.results = mMenus ? &mMenus->sessionControls() : nullptr;
     s.questions = mMenus ? &mMenus->questions() : nullptr;
@@ -584,6 +596,11 @@ SessionSetup VelmorApplication::sessionSetup()
     return s;
 }
 
+bool VelmorApplication::isOverHud(int x, int y) const
+{
+    return mHud && mHud->hud().isOverHud(x, y);
+}
+
 HudSources VelmorApplication::hudSources()
 {
     HudSources sources;
@@ -595,6 +612,9 @@ HudSources VelmorApplication::hudSources()
                                [words](const std::string& text) { return words ? words->translate(text) : text; });
         if (mFrameListener)
             plan.volume = mFrameListener->volume();
+        plan.labels = floatingLabelSpecs(
+            mSetupInfo->lesson().labels, [this](const std::string& area) { return mWorldAreas.find(area) != nullptr; },
+            [words](const std::string& text) { return words ? words->translate(text) : text; });
         return plan;
     };
     sources.oxygenSaturation = [this] {
@@ -607,6 +627,52 @@ HudSources VelmorApplication::hudSources()
                                              mSetupInfo->lesson().userOptions.pressureDisplaySource)
                                        : nullptr;
         return metric ? metric->value(kValueSeverityCurrent) : 0.0f;
+    };
+    sources.sessionReadings = [this]() -> std::optional<SessionReadings> {
+        LessonSession* session = mSetupInfo && mSetupInfo->state() == LessonState::kRunning ? mSetupInfo->session()
+                                                                                            : nullptr;
+        if (!session || !mFrameListener)
+            return std::nullopt;
+        SessionReadings readings;
+        const SessionClock& clock = mFrameListener->sessionClock();
+        readings.clockZero = clock.isZero();
+        readings.sessionSeconds = double(clock.elapsed()) * 1e-6;
+        AssessmentSession& assessment = session->assessment();
+        readings.metric = [&metrics = assessment.metrics(), time = readings.sessionSeconds](const std::string& name,
+                                                                                            int valueId) {
+            const Metric* metric = metrics.findMetric(name);
+            return metric ? metric->valueAt(valueId, time) : std::nanf("");
+        };
+        readings.goalEarned = assessment.goals().totals().goalEarned;
+        readings.goalPenalties = assessment.goals().totals().goalPenalties;
+        return readings;
+    };
+    // Made on the first frame of the running session, when the walls are complete; it lives as long as the display.
+    sources.labelScene = [this, scene = std::shared_ptr<OgreLabelScene>(),
+                          walls = std::shared_ptr<TissueWallProbe>()]() mutable -> const LabelScene* {
+        if (!mSetupInfo || mSetupInfo->state() != LessonState::kRunning || !mCamera)
+            return nullptr;
+        if (!scene) {
+            if (tissueWorld().entityCount() > 0)
+                walls = std::make_shared<TissueWallProbe>(tissueWorld());
+            scene = std::make_shared<OgreLabelScene>(*mCamera, mWorldAreas, walls.get(), [this] {
+                return mFrameListener ? mFrameListener->cameraMode() : 0;
+            });
+        }
+        return scene.get();
+    };
+    sources.currentView = [this] {
+        if (!mFrameListener)
+            return -1;
+        return mGuiWindows.isVisible(paths::kReferenceBook) ? 4 : mFrameListener->cameraMode();
+    };
+    sources.postViewTab = [this](int value) {
+        if (mFrameListener)
+            mFrameListener->postEvent(makeEvent(event::kViewTab, kSourceUser, std::int16_t(value)));
+    };
+    sources.postPanel = [this](bool back) {
+        if (mFrameListener)
+            mFrameListener->postEvent(makeEvent(event::kPanel, kSourceUser, back));
     };
     sources.freeAreaChanged = [this](const PixelRect& area) {
         if (mFrameListener)

@@ -107,7 +107,9 @@ void TaskList::layOut(int section, int movedId)
             e.targetPlace = target;
             continue;
         }
-        if (target == e.targetPlace)
+        // An entry still standing here but bound for another section keeps its course: its target place is that
+        // section's.
+        if (e.target != section || target == e.targetPlace)
             continue;
         // Another entry's place changed: it slides there at once, from where it stands now.
         e.startPlace = e.place;

@@ -45,6 +45,9 @@ public:
     virtual Ogre::Camera* scopeCamera() const { return nullptr; }
     // The root node of the lesson's model placement `index`, or null.
     virtual Ogre::SceneNode* modelRootNode(int index) const { return nullptr; }
+    // The in-session display's toolbar, panel or playback bar lies under (x, y) window pixels: the mouse there
+    // works the display and never steers the scope or the orbit camera.
+    virtual bool isOverHud(int x, int y) const { return false; }
 };
 
 } // namespace zemora

@@ -379,7 +379,8 @@ bool VelmorFrameListener::mouseMoved(const OIS::MouseEvent& event)
     if (!engaged) {
         const bool used = mGuiInput.mouseMoved(event.state.X.abs, event.state.Y.abs, wheel);
         mLesson.hooks().mouseMoved(event);
-        if (wheel != 0 && !used && !mGuiInput.isModalOpen() && mCameraMode == 1)
+        if (wheel != 0 && !used && !mGuiInput.isModalOpen() && mCameraMode == 1 &&
+            !mApp.isOverHud(event.state.X.abs, event.state.Y.abs))
             orbitZoom(std::exp(-wheel * config.mouseOrbit.zoom));
         return true;
     }
@@ -425,7 +426,7 @@ bool VelmorFrameListener::mousePressed(const OIS::MouseEvent& event, OIS::MouseB
     LeftPressContext context;
     context.guiUsed = mGuiInput.mousePressed(GuiMouseButton::Left, x, y);
     context.modalOpen = mGuiInput.isModalOpen();
-    context.overGui = mGuiInput.isOverGui(x, y);
+    context.overGui = mGuiInput.isOverGui(x, y) || mApp.isOverHud(x, y);
     context.insideViewport = isInsideViewport(x, y, event.state.width, event.state.height);
     context.playback = mLesson.isPlayback();
     context.scopeMode = mCameraMode == 0;

@@ -184,4 +184,12 @@ inline constexpr const char* kInfoScopeNames[5] = {
     "Root/Main/Tabs/Info/Scope/Main/Picture/Name1", "Root/Main/Tabs/Info/Scope/Main/Picture/Name2",
     "Root/Main/Tabs/Info/Scope/Main/Picture/Name3", "Root/Main/Tabs/Info/Scope/Main/Picture/Name4",
     "Root/Main/Tabs/Info/Scope/Main/Picture/Name5"};
+inline constexpr const char* kSessionTimeText = "Root/FullOSD/TimeText";
+inline constexpr const char* kScopeOverlayBack = "Root/ScopeViewOverlayBack";
+// The Score page's performance values, in the order Dist1, Dist2, Rot1, Rot2, DirChange, MaxSpeed, Collisions.
+inline constexpr const char* kPerformanceValues[7] = {
+    "Root/Main/Tabs/Score/YourPerf/Middle/Values/Dist1",     "Root/Main/Tabs/Score/YourPerf/Middle/Values/Dist2",
+    "Root/Main/Tabs/Score/YourPerf/Middle/Values/Rot1",      "Root/Main/Tabs/Score/YourPerf/Middle/Values/Rot2",
+    "Root/Main/Tabs/Score/YourPerf/Middle/Values/DirChange", "Root/Main/Tabs/Score/YourPerf/Middle/Values/MaxSpeed",
+    "Root/Main/Tabs/Score/YourPerf/Middle/Values/Collisions"};
 } // namespace zemora::paths

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <set>
+#include <string>
 
 namespace zemora {
 namespace {
@@ -117,6 +118,29 @@ TEST(TaskList, NewEntriesAreAnnouncedInTheMiddleThenFlyDownToTheLiveList)
     f.now += 500.0;
     f.list.animateTaskEntries();
     EXPECT_EQ(f.windows.places[1], (TaskPlace{{0.0f, 0.0f}, {1.0f, -50.0f}}));
+}
+
+TEST(TaskList, EntriesFlyingOnTogetherAllReachTheLiveList)
+{
+    // A goal's children are announced together and sent to the live list together. The first to land leaves the
+    // announcement; the others, still standing there but bound for the live list, keep their course.
+    Fixture f;
+    for (int id = 1; id <= 3; ++id)
+        f.list.addTaskEntry(id, TaskIcon::ToDo, "Task " + std::to_string(id));
+    for (int id = 1; id <= 3; ++id)
+        f.list.moveTaskEntry(id, kSectionLive, 3000, 500, "");
+    for (int step = 0; step < 40; ++step) {
+        f.now += 100.0;
+        f.list.animateTaskEntries();
+    }
+    for (int id = 1; id <= 3; ++id) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(f.list.currentSection(id), kSectionLive);
+        // Newest at the bottom: entry 3 at 100 % - 25 px, entry 1 two lines above.
+        EXPECT_EQ(f.windows.places[id], (TaskPlace{{0.0f, 0.0f}, {1.0f, 25.0f * float(id - 1) - 75.0f}}));
+        EXPECT_FLOAT_EQ(f.windows.looks[id].height, 25.0f) << "one small line in the live list";
+    }
+    EXPECT_TRUE(f.list.sectionOrder(kSectionAnnouncement).empty());
 }
 
 TEST(TaskList, ReachedEntriesLandInTheScorePaneAndLeavingOnesFadeAway)

@@ -33,7 +33,7 @@ public:
     void setEnabled(const std::string& path, bool e) override { enabled[path] = e; }
     void setText(const std::string& path, const std::string& text) override { texts[path] = text; }
     void setAlpha(const std::string& path, float alpha) override { alphas[path] = alpha; }
-    // "Text" and "Disabled" are the window's text and state, as in the GUI library.
+    // "Text", "Disabled" and "Selected" are the window's text and states, as in the GUI library.
     std::string property(const std::string& path, const std::string& name) const override
     {
         if (name == "Text") {
@@ -44,6 +44,8 @@ public:
             const auto e = enabled.find(path);
             return e != enabled.end() && !e->second ? "true" : "false";
         }
+        if (name == "Selected")
+            return selected.count(path) ? "true" : "false";
         const auto it = properties.find({path, name});
         return it == properties.end() ? std::string() : it->second;
     }

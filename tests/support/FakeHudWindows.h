@@ -3,6 +3,7 @@
 #include "ui/hud/HudWindows.h"
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,16 @@ public:
     std::vector<Icon> icons;
     std::vector<std::pair<std::string, bool>> fitted;  // path, keeps its right edge
     std::map<std::string, PixelRect> rects;
+    std::function<void(int)> viewTabClicked;  // set while the display listens to the view tabs
+    std::function<void(bool)> pullTabClicked;
+    std::map<std::string, PixelRect> shifts;
+    struct Label {
+        std::string text;
+        std::string colour;
+        std::optional<PixelPoint> centre;  // none: hidden
+        float alpha = 0.0f;
+    };
+    std::map<std::string, Label> labels;  // edge offsets from the layout area, by window (left, top, right, bottom)
     int width = 1280;
     int height = 1024;
 
@@ -33,6 +44,29 @@ public:
         return it == rects.end() ? PixelRect{} : it->second;
     }
     void setScreenRect(const std::string& path, const PixelRect& rect) override { rects[path] = rect; }
+    void connectViewTabs(std::function<void(int)> clicked) override { viewTabClicked = std::move(clicked); }
+    void connectPullTabs(std::function<void(bool)> clicked) override { pullTabClicked = std::move(clicked); }
+    void disconnectControls() override
+    {
+        viewTabClicked = nullptr;
+        pullTabClicked = nullptr;
+    }
+    void shiftFromLayout(const std::string& path, int left, int top, int right, int bottom) override
+    {
+        shifts[path] = {left, top, right, bottom};
+    }
+    void restoreLayoutAreas() override { shifts.clear(); }
+    void createLabelWindow(const std::string& name, const std::string& text, const std::string&,
+                           const std::string& colour) override
+    {
+        labels[name] = {text, colour, std::nullopt, 0.0f};
+    }
+    void destroyLabelWindows() override { labels.clear(); }
+    void placeLabel(const std::string& name, const std::optional<PixelPoint>& centre, float alpha) override
+    {
+        labels[name].centre = centre;
+        labels[name].alpha = alpha;
+    }
     int screenWidth() const override { return width; }
     int screenHeight() const override { return height; }
 };

@@ -305,6 +305,10 @@ void LessonSession::applyEvent(QueuedEvent& e)
             setDeepBreathButton(true);
         }
         break;
+    case event::kPanel:
+        if (const bool* back = payloadOf<bool>(e); back && mSetup.movePanel)
+            mSetup.movePanel(*back);
+        break;
     case event::kChoiceResultsOk:
         // The results dialog is closed: a goal whose area already holds the tip is reached now.
         if (mRunning)

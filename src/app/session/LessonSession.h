@@ -135,6 +135,10 @@ struct SessionSetup {
     // The frame listener's handler of one event; replayed events go through it like live ones. Empty: the
     // session's own `applyEvent`.
     std::function<void(QueuedEvent&)> applyEvent;
+    // The in-session display's right-hand panel: the panel event slides it back (true) or away, and whether it is
+    // shown decides which way the panel key sends it. Empty: no display.
+    std::function<void(bool back)> movePanel;
+    std::function<bool()> panelShown;
 };
 
 class LessonSession : public NullSessionHooks,
@@ -188,6 +192,7 @@ public:
     std::optional<std::time_t> recordingStartTime() const override;
     void applyRecordedEvents(std::int64_t sessionMs) override;
     bool isQuestionOpen() const override;
+    bool isPanelShown() const override { return mSetup.panelShown && mSetup.panelShown(); }
     void moveQuestionSelection(int step) override;
     void activateQuestionSelection() override;
     int allowedEntryPointCount() const override { return int(mSetup.entryPoints.size()); }

@@ -36,6 +36,8 @@ CeguiHudWindows::CeguiHudWindows(std::function<void(const std::string&)> toolAct
 
 CeguiHudWindows::~CeguiHudWindows()
 {
+    destroyLabelWindows();
+    disconnectControls();
     destroyToolIcons();
 }
 
@@ -141,6 +143,133 @@ void CeguiHudWindows::setScreenRect(const std::string& path, const PixelRect& re
     window->setArea(CEGUI::URect(CEGUI::UDim(0, float(rect.left) - originX), CEGUI::UDim(0, float(rect.top) - originY),
                                  CEGUI::UDim(0, float(rect.right) - originX),
                                  CEGUI::UDim(0, float(rect.bottom) - originY)));
+}
+
+void CeguiHudWindows::connectViewTabs(std::function<void(int)> clicked)
+{
+    const char* const tabs[] = {paths::kScopeTab, paths::kOrbitTab, paths::kReferenceTab};
+    for (int i = 0; i < 3; ++i) {
+        CEGUI::Window* tab = CeguiWindows::find(tabs[i]);
+        if (!tab)
+            continue;
+        // The program selects the tabs muted, so only the trainee's toggles arrive here.
+        mTabConnections.push_back(
+            tab->subscribeEvent(CEGUI::ToggleButton::EventSelectStateChanged, [clicked, i](const CEGUI::EventArgs&) {
+                if (clicked)
+                    clicked(i);
+                return true;
+            }));
+    }
+}
+
+void CeguiHudWindows::connectPullTabs(std::function<void(bool panel)> clicked)
+{
+    for (const bool panel : {true, false}) {
+        CEGUI::Window* tab = CeguiWindows::find(panel ? paths::kMainPullTab : paths::kPlaybackPullTab);
+        if (!tab)
+            continue;
+        mTabConnections.push_back(
+            tab->subscribeEvent(CEGUI::PushButton::EventClicked, [clicked, panel](const CEGUI::EventArgs&) {
+                if (clicked)
+                    clicked(panel);
+                return true;
+            }));
+    }
+}
+
+void CeguiHudWindows::disconnectControls()
+{
+    for (CEGUI::Event::Connection& connection : mTabConnections)
+        connection->disconnect();
+    mTabConnections.clear();
+}
+
+void CeguiHudWindows::shiftFromLayout(const std::string& path, int left, int top, int right, int bottom)
+{
+    CEGUI::Window* window = CeguiWindows::find(path);
+    if (!window)
+        return;
+    const CEGUI::URect& layout = mLayoutAreas.emplace(path, window->getArea()).first->second;
+    CEGUI::URect area = layout;
+    area.d_min.d_x.d_offset += float(left);
+    area.d_min.d_y.d_offset += float(top);
+    area.d_max.d_x.d_offset += float(right);
+    area.d_max.d_y.d_offset += float(bottom);
+    window->setArea(area);
+}
+
+void CeguiHudWindows::restoreLayoutAreas()
+{
+    for (const auto& [path, area] : mLayoutAreas)
+        if (CEGUI::Window* window = CeguiWindows::find(path))
+            window->setArea(area);
+    mLayoutAreas.clear();
+}
+
+void CeguiHudWindows::createLabelWindow(const std::string& name, const std::string& text, const std::string& font,
+                                        const std::string& colour)
+{
+    CEGUI::Window* overlay = CeguiWindows::find(paths::kLabelsOverlay);
+    const CEGUI::String windowName = guiString("FloatingLabel_" + name);
+    if (!overlay || mLabels.count(name) || overlay->isChild(windowName))
+        return;
+    CEGUI::Window* label = CEGUI::WindowManager::getSingleton().createWindow("Velmor/OutlinedText", windowName);
+    label->setProperty("HorzFormatting", "CentreAligned");
+    label->setMousePassThroughEnabled(true);
+    if (!font.empty()) {
+        if (CEGUI::FontManager::getSingleton().isDefined(guiString(font)))
+            label->setFont(guiString(font));
+        else
+            logFormat("Warning: no GUI font \"%s\" for the label \"%s\"", font.c_str(), name.c_str());
+    }
+    label->setProperty("TextColours", guiString(colour));
+    setTextExempt(label, text);
+    overlay->addChild(label);
+    if (const CEGUI::Font* shown = label->getFont())
+        label->setSize(CEGUI::USize(CEGUI::UDim(0, std::ceil(shown->getTextExtent(label->getTextVisual())) + 2.0f),
+                                    CEGUI::UDim(0, std::ceil(shown->getFontHeight()) + 2.0f)));
+    // Behind the picture's frame, and the frame's back layer behind the labels.
+    label->moveToBack();
+    if (CEGUI::Window* back = CeguiWindows::find(paths::kScopeOverlayBack))
+        back->moveToBack();
+    label->hide();
+    mLabels[name] = label;
+}
+
+void CeguiHudWindows::destroyLabelWindows()
+{
+    for (const auto& [name, label] : mLabels) {
+        if (CEGUI::Window* parent = label->getParent())
+            parent->removeChild(label);
+        CEGUI::WindowManager::getSingleton().destroyWindow(label);
+    }
+    mLabels.clear();
+}
+
+void CeguiHudWindows::placeLabel(const std::string& name, const std::optional<PixelPoint>& centre, float alpha)
+{
+    const auto it = mLabels.find(name);
+    if (it == mLabels.end())
+        return;
+    CEGUI::Window* label = it->second;
+    if (!centre) {
+        if (label->isVisible())
+            label->hide();
+        return;
+    }
+    const CEGUI::Sizef size = label->getPixelSize();
+    float originX = 0.0f, originY = 0.0f;
+    if (const CEGUI::Window* parent = label->getParent()) {
+        const CEGUI::Rectf p = parent->getUnclippedInnerRect().get();
+        originX = p.left();
+        originY = p.top();
+    }
+    label->setPosition(CEGUI::UVector2(CEGUI::UDim(0, std::round(centre->x - size.d_width / 2.0f - originX)),
+                                       CEGUI::UDim(0, std::round(centre->y - size.d_height / 2.0f - originY))));
+    if (label->getAlpha() != alpha)
+        label->setAlpha(alpha);
+    if (!label->isVisible())
+        label->show();
 }
 
 int CeguiHudWindows::screenWidth() const

@@ -4,8 +4,11 @@
 #include "ui/hud/HudWindows.h"
 
 #include <CEGUI/Event.h>
+#include <CEGUI/Rect.h>
+#include <CEGUI/UDim.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -28,6 +31,15 @@ public:
     void fitTextWidth(const std::string& path, bool keepRightEdge) override;
     PixelRect screenRect(const std::string& path) const override;
     void setScreenRect(const std::string& path, const PixelRect& rect) override;
+    void connectViewTabs(std::function<void(int)> clicked) override;
+    void connectPullTabs(std::function<void(bool panel)> clicked) override;
+    void disconnectControls() override;
+    void shiftFromLayout(const std::string& path, int left, int top, int right, int bottom) override;
+    void restoreLayoutAreas() override;
+    void createLabelWindow(const std::string& name, const std::string& text, const std::string& font,
+                           const std::string& colour) override;
+    void destroyLabelWindows() override;
+    void placeLabel(const std::string& name, const std::optional<PixelPoint>& centre, float alpha) override;
     int screenWidth() const override;
     int screenHeight() const override;
 
@@ -37,6 +49,9 @@ private:
     std::function<void(const std::string&)> mToolAction;
     std::vector<CEGUI::Window*> mIcons;
     std::vector<CEGUI::Event::Connection> mConnections;
+    std::vector<CEGUI::Event::Connection> mTabConnections;
+    std::map<std::string, CEGUI::URect> mLayoutAreas;
+    std::map<std::string, CEGUI::Window*> mLabels;
 };
 
 } // namespace zemora

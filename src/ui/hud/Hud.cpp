@@ -3,10 +3,18 @@
 #include "ui/WindowPaths.h"
 #include "ui/hud/HudWindows.h"
 #include "ui/hud/OxygenReadout.h"
+#include "ui/hud/ViewTabs.h"
 
+#include <algorithm>
 #include <string>
 
 namespace zemora {
+
+namespace {
+
+const char* const kViewTabPaths[kViewTabCount] = {paths::kScopeTab, paths::kOrbitTab, paths::kReferenceTab};
+
+} // namespace
 
 Hud::Hud(GuiWindows& windows, HudWindows& hudWindows)
     : mWindows(windows)
@@ -30,6 +38,8 @@ void Hud::onLessonLoaded(const HudPlan& plan)
     mWindows.setEnabled(paths::kScopeTab, plan.scopeTab);
     mWindows.setEnabled(paths::kOrbitTab, plan.orbitTab);
     mWindows.setEnabled(paths::kReferenceTab, plan.referenceTab);
+    mHudWindows.connectViewTabs([this](int tab) { viewTabClicked(tab); });
+    mHudWindows.connectPullTabs([this](bool panel) { pullTabClicked(panel); });
 
     mWindows.setVisible(paths::kOxygenReadout, plan.oxygenShown);
     mWindows.setVisible(paths::kPressureReadout, plan.pressureShown);
@@ -37,6 +47,7 @@ void Hud::onLessonLoaded(const HudPlan& plan)
     mWindows.setProperty(paths::kPressureReadout, "YPosition", "{0," + std::to_string(plan.pressureBarY) + "}");
     showGoalDisplay();
     fillInfoLabels();
+    mLabels.create(plan.labels);
 
     mOxygenText.clear();
     mOxygenColour.clear();
@@ -84,12 +95,72 @@ void Hud::fillInfoLabels()
     }
 }
 
-void Hud::updateHud(float frameSeconds)
+void Hud::updateHud(float frameSeconds, std::int64_t tickMs)
 {
     if (!mLoaded)
         return;
+    mTickMs = tickMs;
     if (mPressure.fall(frameSeconds))
         setPressure(mPressure.shown(), true);
+    advanceSlides();
+}
+
+void Hud::pullTabClicked(bool panel)
+{
+    if (panel) {
+        // Through the event queue, so that the move is recorded and played back.
+        if (mPostPanel)
+            mPostPanel(mPanel.awayOrLeaving());
+    } else {
+        mBar.toggle(mTickMs);
+    }
+}
+
+void Hud::movePanel(bool back)
+{
+    // A panel already there or on its way there stays on its course (a Score key press asks for the panel
+    // while it is shown).
+    if (mLoaded && back == mPanel.awayOrLeaving())
+        mPanel.start(back ? Slide::kMovingBack : Slide::kMovingAway, mTickMs);
+}
+
+void Hud::advanceSlides()
+{
+    bool moved = false;
+    if (mPanel.moving()) {
+        const Slide::Frame frame = mPanel.advance(mTickMs, mHudWindows.screenRect(paths::kMain).width());
+        mPanelOffset = frame.offset;
+        moved = true;
+        if (frame.landed)
+            mWindows.setProperty(paths::kMainPullTab, "Image",
+                                 mPanel.state() == Slide::kAway ? "Velmor/mPullTabLeft_Out" : "Velmor/mPullTabLeft_In");
+    }
+    if (mBar.moving()) {
+        const bool withTab = mBar.state() == Slide::kMovingBackWithTab || mBar.state() == Slide::kMovingAwayWithTab;
+        const int span = mHudWindows.screenRect(paths::kPlaybackBar).height() +
+                         (withTab ? mHudWindows.screenRect(paths::kPlaybackPullTab).height() : 0);
+        const Slide::Frame frame = mBar.advance(mTickMs, span);
+        mBarOffset = frame.offset;
+        moved = true;
+        if (frame.landed)
+            mWindows.setProperty(paths::kPlaybackPullTab, "Image",
+                                 mBar.awayOrLeaving() ? "Velmor/mPullTabBottom_Out" : "Velmor/mPullTabBottom_In");
+    }
+    if (moved)
+        placeSlidBlocks();
+}
+
+void Hud::placeSlidBlocks()
+{
+    for (const char* path : {paths::kMain, paths::kPlaybackBar, paths::kFullOsd})
+        mWindows.remember(path, "Area");
+    mHudWindows.shiftFromLayout(paths::kMain, mPanelOffset, 0, mPanelOffset, 0);
+    // The bar ends where the panel begins, and the area over the picture 1 pixel before it and at the bar's top
+    // while the bar shows (the layout places them so).
+    mHudWindows.shiftFromLayout(paths::kPlaybackBar, 0, mBarOffset, mPanelOffset, mBarOffset);
+    const int barTop =
+        mWindows.isVisible(paths::kPlaybackBar) ? mBarOffset - mHudWindows.screenRect(paths::kPlaybackBar).height() : 0;
+    mHudWindows.shiftFromLayout(paths::kFullOsd, 0, 0, mPanelOffset, std::min(barTop, 0));
 }
 
 void Hud::setOxygenSaturation(float percent, std::int64_t tickMs)
@@ -178,10 +249,69 @@ bool Hud::isOverHud(int x, int y) const
     return isOverAny(blocks, count, x, y);
 }
 
+void Hud::updateSessionReadouts(const SessionReadings& readings)
+{
+    if (!mLoaded)
+        return;
+    const SessionReadoutTexts texts = sessionReadoutTexts(readings, mPlan.objectivesPossible);
+    showText(paths::kSessionTimeText, texts.time);
+    for (std::size_t i = 0; i < kPerformanceValueCount; ++i)
+        showText(paths::kPerformanceValues[i], texts.performance[i]);
+    showText(paths::kGoalsReachedValue, texts.reached);
+    showText(paths::kGoalsPenaltyValue, texts.penalty);
+}
+
+void Hud::updateFloatingLabels(const LabelScene& scene, std::int64_t tickMs)
+{
+    if (mLoaded && mLabels.size() > 0 && mWindows.isVisible(paths::kLabelsOverlay))
+        mLabels.update(scene, tickMs, {0, 0, mHudWindows.screenWidth(), mHudWindows.screenHeight()},
+                       mPlacement.freeArea);
+}
+
+void Hud::showText(const char* path, const std::string& text)
+{
+    std::string& shown = mShownTexts[path];
+    if (shown == text && !shown.empty())
+        return;
+    shown = text;
+    mWindows.setText(path, text);
+}
+
+void Hud::showView(int view)
+{
+    mView = view;
+    const int tab = viewTabOfView(view);
+    if (mLoaded && tab >= 0 && tab != mShownTab)
+        selectViewTab(tab);
+}
+
+void Hud::selectViewTab(int tab)
+{
+    for (int i = 0; i < kViewTabCount; ++i)
+        mWindows.setSelectedMuted(kViewTabPaths[i], i == tab);
+    mShownTab = tab;
+}
+
+void Hud::viewTabClicked(int tab)
+{
+    // The toggle changed its own state; the tabs keep showing the current view until the event has changed it.
+    selectViewTab(mShownTab);
+    if (viewOfViewTab(tab) != mView && mPostViewTab)
+        mPostViewTab(viewTabEventValue(tab));
+}
+
 void Hud::teardownHud()
 {
     if (!mLoaded)
         return;
+    mHudWindows.disconnectControls();
+    mHudWindows.restoreLayoutAreas();
+    mLabels.clear();
+    mShownTab = -1;
+    mPanel = Slide(0.005);
+    mBar = Slide(0.01);
+    mPanelOffset = mBarOffset = 0;
+    mShownTexts.clear();
     mLaidOut = false;
     mPlacement = {};
     mHudWindows.destroyToolIcons();

@@ -8,13 +8,19 @@ HudFrameListener::HudFrameListener(Hud& hud, HudSources sources)
     : mHud(hud)
     , mSources(std::move(sources))
 {
+    mHud.setViewTabPost(mSources.postViewTab);
+    mHud.setPanelPost(mSources.postPanel);
 }
 
 bool HudFrameListener::frameStarted(const Ogre::FrameEvent& frame)
 {
-    const auto elapsed = std::chrono::steady_clock::now() - mStart;
-    update(frame.timeSinceLastFrame, std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+    update(frame.timeSinceLastFrame, tickMs());
     return true;
+}
+
+std::int64_t HudFrameListener::tickMs() const
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - mStart).count();
 }
 
 void HudFrameListener::update(float frameSeconds, std::int64_t tickMs)
@@ -25,11 +31,19 @@ void HudFrameListener::update(float frameSeconds, std::int64_t tickMs)
             return;
         mHud.onLessonLoaded(*plan);
     }
-    mHud.updateHud(frameSeconds);
+    mHud.updateHud(frameSeconds, tickMs);
+    if (mSources.currentView)
+        mHud.showView(mSources.currentView());
     if (mSources.oxygenSaturation)
         mHud.setOxygenSaturation(mSources.oxygenSaturation(), tickMs);
     if (mSources.pressure)
         mHud.setPressure(mSources.pressure(), false);
+    if (mSources.sessionReadings)
+        if (const std::optional<SessionReadings> readings = mSources.sessionReadings())
+            mHud.updateSessionReadouts(*readings);
+    if (mSources.labelScene)
+        if (const LabelScene* scene = mSources.labelScene())
+            mHud.updateFloatingLabels(*scene, tickMs);
     // A resize, a slid panel or an opened question moves the free area; unchanged, this only compares.
     const PixelRect& area = mHud.layoutScopeView().freeArea;
     if (!(area == mFreeArea)) {

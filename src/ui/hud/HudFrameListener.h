@@ -1,8 +1,10 @@
 #pragma once
 // Drives the in-session display from the render loop: sets it up on the first frame of a running session, and
 // every frame after that lets the pressure bar fall and shows the oxygen and pressure readings.
+#include "ui/hud/FloatingLabels.h"
 #include "ui/hud/HudPlan.h"
 #include "ui/hud/HudWindows.h"
+#include "ui/hud/SessionReadouts.h"
 
 #include <OgreFrameListener.h>
 
@@ -24,6 +26,17 @@ struct HudSources {
     // The free area between the HUD's bars, whenever the picture was laid out anew (the main camera centres
     // its view in it).
     std::function<void(const PixelRect&)> freeAreaChanged;
+    // The session time, metrics and goal totals while a session runs; none otherwise (the read-outs then keep
+    // what they showed last).
+    std::function<std::optional<SessionReadings>()> sessionReadings;
+    // The floating labels' scene while a session runs; null otherwise.
+    std::function<const LabelScene*()> labelScene;
+    // The view shown: 0 scope, 1 orbit, 4 reference book, others without a view tab.
+    std::function<int()> currentView;
+    // Posts the view-tab event (from the GUI) with the tab's value.
+    std::function<void(int)> postViewTab;
+    // Posts the panel event (from the GUI): true to bring the panel back, false to send it away.
+    std::function<void(bool)> postPanel;
 };
 
 class HudFrameListener : public Ogre::FrameListener {
@@ -32,6 +45,8 @@ public:
     bool frameStarted(const Ogre::FrameEvent& frame) override;
     // One frame of the display at `tickMs` (also what the benchmark times).
     void update(float frameSeconds, std::int64_t tickMs);
+    // Milliseconds since the listener was made: the clock of the display's slides and blinking.
+    std::int64_t tickMs() const;
 
 private:
     Hud& mHud;

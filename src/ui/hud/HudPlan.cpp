@@ -1,5 +1,6 @@
 #include "ui/hud/HudPlan.h"
 
+#include "assessment/GoalTotals.h"
 #include "content/LessonDefinition.h"
 #include "content/ScopeDefinition.h"
 
@@ -63,6 +64,8 @@ HudPlan planHud(const LessonDefinition& lesson, const ScopeDefinition& scope, co
     plan.blindTestInstructions = tr(lesson.blindTestInstructions);
     plan.oxygenLowAlarm = lesson.oxygen.lowAlarm;
     plan.pressureSource = options.pressureDisplaySource;
+    if (lesson.goalRoot)
+        plan.objectivesPossible = computeGoalPossibles(*lesson.goalRoot).objectives;
     plan.pictureRatio = scope.aspectRatio;
     plan.pictureBorders = scope.borderEnabled;
     for (const ToolEntry& entry : toolbarEntries())

@@ -31,6 +31,19 @@ std::string toolIconImage(const ToolEntry& entry, bool disabled);
 // The tooltip box text: the label, a line break, then the tooltip in the body font.
 std::string toolTipText(const std::string& label, const std::string& tooltip);
 
+// A name floating over the picture beside the area it names.
+struct FloatingLabelSpec {
+    std::string name;  // "LABEL%d", counted in creation order from 1
+    std::string text;  // translated
+    std::string area;
+    bool shownNear = true;
+    bool shownFar = true;
+    std::string font;
+    std::string colour;  // "AARRGGBB"
+    float toggleDistance = 80.0f;
+    float absMaxDistance = 0.0f;  // 0: no limit
+};
+
 using TranslateFn = std::function<std::string(const std::string&)>;
 
 struct HudPlan {
@@ -46,11 +59,14 @@ struct HudPlan {
     std::string blindTestInstructions;  // translated
     int oxygenLowAlarm = 85;
     std::string pressureSource;  // the metric the pressure bar reads
+    float objectivesPossible = 0.0f;  // the goal score the lesson's goals make possible
     // The camera picture: width / height, and whether the scope frames it with borders.
     float pictureRatio = 1.0f;
     bool pictureBorders = false;
     // The tooltip box text of each toolbar entry, in the entries' order, translated.
     std::vector<std::string> toolTips;
+    // The lesson's floating labels whose areas the scene has (filled by whoever knows the scene).
+    std::vector<FloatingLabelSpec> labels;
     // Name1 .. Name5 of the Info page's scope picture, translated.
     std::array<std::string, 5> infoLabels;
 };

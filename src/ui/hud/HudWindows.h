@@ -3,6 +3,8 @@
 // label widths fitted to their text, and window rectangles in pixels.
 #include "ui/hud/HudPlan.h"
 
+#include <functional>
+#include <optional>
 #include <string>
 
 namespace zemora {
@@ -22,6 +24,11 @@ struct PixelRect {
     }
 };
 
+struct PixelPoint {
+    float x = 0.0f;
+    float y = 0.0f;
+};
+
 class HudWindows {
 public:
     virtual ~HudWindows() = default;
@@ -36,6 +43,25 @@ public:
     virtual PixelRect screenRect(const std::string& path) const = 0;
     // Places the window on that screen rectangle (converted into its parent's frame).
     virtual void setScreenRect(const std::string& path, const PixelRect& rect) = 0;
+    // `clicked` runs with the tab's index (0 scope, 1 orbit, 2 reference) when the trainee toggles a view tab;
+    // selections made by the program do not call it.
+    virtual void connectViewTabs(std::function<void(int)> clicked) = 0;
+    // `clicked` runs with true for the right-hand panel's pull tab, false for the playback bar's.
+    virtual void connectPullTabs(std::function<void(bool panel)> clicked) = 0;
+    // Lets go of the view tabs and the pull tabs.
+    virtual void disconnectControls() = 0;
+    // Places the window at its layout area (as it was at the first call) with its edges moved by these pixels;
+    // the layout's relative parts stay, so the window still follows the window's size.
+    virtual void shiftFromLayout(const std::string& path, int left, int top, int right, int bottom) = 0;
+    // Every shifted window back at its layout area.
+    virtual void restoreLayoutAreas() = 0;
+    // A floating label's window under the labels' overlay, sized to its text in its font (an unknown font: the
+    // window's own), its text in the colour "AARRGGBB".
+    virtual void createLabelWindow(const std::string& name, const std::string& text, const std::string& font,
+                                   const std::string& colour) = 0;
+    virtual void destroyLabelWindows() = 0;
+    // Centres the label on the point with that alpha; none hides it.
+    virtual void placeLabel(const std::string& name, const std::optional<PixelPoint>& centre, float alpha) = 0;
     virtual int screenWidth() const = 0;
     virtual int screenHeight() const = 0;
 };

@@ -188,7 +188,7 @@ TEST_F(HudSetup, ReadoutsGoThroughTheWindows)
     EXPECT_EQ(gui.property(paths::kPressureBarCenter, "Colour"), "FFFF0000");
     EXPECT_EQ(gui.property(paths::kPressureBarRight, "XPosition"), "{0,140}") << "134 pixels full, after the cap";
     for (int frame = 0; frame < 25; ++frame)
-        hud.updateHud(1.0f / 60.0f);
+        hud.updateHud(1.0f / 60.0f, frame * 16);
     EXPECT_FLOAT_EQ(hud.pressureShown(), 0.0f);
     EXPECT_EQ(gui.property(paths::kPressureBarCenter, "Colour"), "FFFFCC00");
     EXPECT_EQ(gui.property(paths::kPressureBarRight, "XPosition"), "{0,6}");
@@ -217,13 +217,134 @@ TEST_F(HudSetup, TeardownLeavesEveryWindowAsItWas)
     EXPECT_EQ(observe(gui), before);
 }
 
+// The selected view tabs, in the order scope, orbit, reference.
+std::string selectedTabs(const test::FakeGui& gui)
+{
+    std::string shown;
+    for (const char* tab : {paths::kScopeTab, paths::kOrbitTab, paths::kReferenceTab})
+        shown += gui.selected.count(tab) ? "1" : "0";
+    return shown;
+}
+
+TEST_F(HudSetup, ExactlyOneViewTabShowsSelected)
+{
+    // The layout's scope tab starts selected, as the scope view does; the camera selects the orbit tab on its own
+    // when it changes mode, without deselecting the scope tab.
+    gui.selected.insert(paths::kScopeTab);
+    std::vector<int> posted;
+    Hud hud(gui, hudWindows);
+    hud.setViewTabPost([&posted](int value) { posted.push_back(value); });
+    hud.onLessonLoaded(planHud(lesson, ScopeDefinition{}, marked));
+    ASSERT_TRUE(hudWindows.viewTabClicked) << "the display listens to the tabs while a lesson is loaded";
+
+    struct Step {
+        const char* what;
+        int view;
+        int clickedTab;  // -1: no click
+        const char* selected;
+        std::vector<int> posted;
+    };
+    const Step steps[] = {
+        {"the scope view", 0, -1, "100", {}},
+        {"the camera went to the orbit view and selected its tab", 1, -1, "010", {}},
+        {"the book over the orbit view", 4, -1, "001", {}},
+        {"the fly camera has no tab: the last one stays", 2, -1, "001", {}},
+        {"back to the scope view", 0, -1, "100", {}},
+        {"a click on the orbit tab asks for the orbit view; the scope tab shows until it comes", 0, 1, "100", {2}},
+        {"a click on the shown view's tab toggled it off: it comes back, nothing is asked", 0, 0, "100", {}},
+        {"a click on the reference tab", 0, 2, "100", {5}},
+        {"in the orbit view a click on the scope tab", 1, 0, "010", {1}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        posted.clear();
+        if (step.view == 1)
+            gui.selected.insert(paths::kOrbitTab);  // what the camera does on its own
+        hud.showView(step.view);
+        if (step.clickedTab >= 0) {
+            // The toggle button flips its own state before it reports the click.
+            const char* tabs[] = {paths::kScopeTab, paths::kOrbitTab, paths::kReferenceTab};
+            if (!gui.selected.erase(tabs[step.clickedTab]))
+                gui.selected.insert(tabs[step.clickedTab]);
+            hudWindows.viewTabClicked(step.clickedTab);
+        }
+        EXPECT_EQ(selectedTabs(gui), step.selected);
+        EXPECT_EQ(posted, step.posted);
+    }
+
+    hud.teardownHud();
+    EXPECT_FALSE(hudWindows.viewTabClicked) << "the tabs are let go with the display";
+    EXPECT_EQ(selectedTabs(gui), "100") << "the layout's selection is back";
+}
+
+TEST_F(HudSetup, PanelAndPlaybackBarSlideAwayAndBack)
+{
+    hudWindows.rects[paths::kMain] = {950, 40, 1280, 800};
+    hudWindows.rects[paths::kPlaybackBar] = {38, 740, 950, 800};
+    hudWindows.rects[paths::kPlaybackPullTab] = {462, 716, 526, 740};
+    gui.visible[paths::kPlaybackBar] = true;
+    gui.properties[{paths::kMainPullTab, "Image"}] = "Velmor/mPullTabLeft_In";
+    std::vector<bool> posted;
+    Hud hud(gui, hudWindows);
+    hud.setPanelPost([&posted](bool back) { posted.push_back(back); });
+    hud.onLessonLoaded(planHud(lesson, ScopeDefinition{}, marked));
+    ASSERT_TRUE(hudWindows.pullTabClicked);
+    const auto shift = [this](const char* path) {
+        const PixelRect r = hudWindows.shifts[path];
+        return std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right) + " " +
+               std::to_string(r.bottom);
+    };
+
+    hud.updateHud(0.0f, 1000);
+    hudWindows.pullTabClicked(true);
+    EXPECT_EQ(posted, std::vector<bool>{false}) << "at its place the panel's tab asks it away, through an event";
+    EXPECT_EQ(hud.panelState(), Slide::kHome) << "nothing moves before the event is handled";
+    hud.movePanel(false);
+    hud.updateHud(0.0f, 1100);
+    EXPECT_EQ(shift(paths::kMain), "165 0 165 0") << "halfway out after 100 of 200 ms";
+    EXPECT_EQ(shift(paths::kPlaybackBar), "0 0 165 0") << "the bar ends where the panel begins";
+    EXPECT_EQ(shift(paths::kFullOsd), "0 0 165 -60") << "the picture's area ends at the panel and the bar";
+    hud.updateHud(0.0f, 1200);
+    EXPECT_EQ(hud.panelState(), Slide::kAway);
+    EXPECT_FALSE(hud.isPanelShown());
+    EXPECT_EQ(shift(paths::kMain), "330 0 330 0");
+    EXPECT_EQ(gui.property(paths::kMainPullTab, "Image"), "Velmor/mPullTabLeft_Out");
+
+    hud.movePanel(false);
+    EXPECT_EQ(hud.panelState(), Slide::kAway) << "asked away again: stays away";
+    hudWindows.pullTabClicked(true);
+    EXPECT_EQ(posted.back(), true) << "away: the tab asks it back";
+    hud.movePanel(true);
+    hud.updateHud(0.0f, 1250);
+    EXPECT_EQ(shift(paths::kMain), "248 0 248 0") << "82.5 of 330 pixels back after 50 ms, in whole pixels";
+    EXPECT_TRUE(hud.isPanelShown()) << "on its way back counts as shown";
+
+    // The playback bar's tab moves it directly: down by its 60-pixel height in 100 ms.
+    hudWindows.pullTabClicked(false);
+    hud.updateHud(0.0f, 1300);
+    EXPECT_EQ(shift(paths::kPlaybackBar), "0 30 165 30") << "half its height down, beside the panel halfway back";
+    hudWindows.pullTabClicked(false);
+    EXPECT_EQ(hud.barState(), Slide::kMovingAway) << "a bar on the move ignores the click";
+    hud.updateHud(0.0f, 1400);
+    EXPECT_EQ(hud.barState(), Slide::kAway);
+    EXPECT_EQ(hud.panelState(), Slide::kHome);
+    EXPECT_EQ(shift(paths::kPlaybackBar), "0 60 0 60");
+    EXPECT_EQ(shift(paths::kFullOsd), "0 0 0 0") << "the bar away: the picture's area reaches the bottom";
+    EXPECT_EQ(gui.property(paths::kPlaybackPullTab, "Image"), "Velmor/mPullTabBottom_Out");
+
+    hud.teardownHud();
+    EXPECT_TRUE(hudWindows.shifts.empty()) << "every block back at its layout place";
+    EXPECT_EQ(gui.property(paths::kMainPullTab, "Image"), "Velmor/mPullTabLeft_In");
+    EXPECT_FALSE(hudWindows.pullTabClicked);
+}
+
 TEST_F(HudSetup, NothingHappensBeforeALessonIsLoaded)
 {
     Hud hud(gui, hudWindows);
     const std::vector<std::string> before = observe(gui);
     hud.setOxygenSaturation(50.0f, 0);
     hud.setPressure(1.0f, true);
-    hud.updateHud(0.1f);
+    hud.updateHud(0.1f, 100);
     hud.teardownHud();
     EXPECT_EQ(observe(gui), before);
     EXPECT_TRUE(hudWindows.icons.empty());
