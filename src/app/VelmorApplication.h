@@ -99,6 +99,8 @@ public:
     void leaveSession(bool reloadLesson) override;
     std::int64_t unsavedRecordingMicros() const override;
     bool saveRecordingNow() override;
+    std::int64_t recorderBehindMicros() const override;
+    void finishRecording() override;
     // The menus of the current scene; null between scenes.
     GUIGeneral* menus() const { return mMenus.get(); }
     // The in-session display of the current scene.

@@ -36,6 +36,11 @@ public:
     virtual std::int64_t unsavedRecordingMicros() const = 0;
     // Saves the running session's recording into the user's sessions folder now; false when it was not saved.
     virtual bool saveRecordingNow() = 0;
+    // How much of the ended session the recorder has not captured yet, in microseconds (0: all of it, or nothing
+    // is recorded).
+    virtual std::int64_t recorderBehindMicros() const = 0;
+    // Stops capturing the ended session and saves its recording into the user's sessions folder (once).
+    virtual void finishRecording() = 0;
     // The scene is rebuilt and the menus come back; with `reloadLesson` the same lesson loads again at once.
     virtual void leaveSession(bool reloadLesson) = 0;
 };
