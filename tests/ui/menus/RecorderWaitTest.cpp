@@ -3,11 +3,12 @@
 // the bound with a warning, so the results are shown all the same.
 #include "ui/menus/RecorderWait.h"
 
-#include "support/LogCapture.h"
+#include "platform/LogCapture.h"
 #include "support/SlowRecorder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 
 namespace zemora {
@@ -17,6 +18,13 @@ using namespace std::chrono_literals;
 using State = RecorderWait::State;
 
 constexpr auto kFrame = 16ms;
+
+int linesWith(const LogCapture& log, const std::string& part)
+{
+    const std::vector<std::string> lines = log.lines();
+    return int(std::count_if(lines.begin(), lines.end(),
+                             [&](const std::string& line) { return line.find(part) != std::string::npos; }));
+}
 
 struct WaitOutcome {
     State state = State::Idle;
@@ -64,21 +72,21 @@ TEST(RecorderWait, WaitsFrameByFrameAndGivesUpAtItsBound)
         {"a recorder too slow to catch up in time is given up too", 60'000'000, 1e6, State::GaveUp, 5000, 4, 0, 1},
     };
     for (const Case& c : cases) {
-        test::LogCapture log;
+        LogCapture log;
         const WaitOutcome out = waitFor(test::SlowRecorder(c.behindMicros, c.catchUpPerSecond));
         EXPECT_EQ(out.state, c.state) << c.rule;
         EXPECT_NEAR(double(out.waited.count()), double(c.waitedMs), 16.0) << c.rule;
         // The window drew about 60 frames for every second waited: no look blocked.
         EXPECT_NEAR(double(out.frames), double(c.waitedMs) / 16.0 + 1.0, 2.0) << c.rule;
-        EXPECT_EQ(log.count("waiting for the recorder"), c.waitingLines) << c.rule;
-        EXPECT_EQ(log.count("the recorder caught up"), c.caughtUpLines) << c.rule;
-        EXPECT_EQ(log.count("did not catch up"), c.warnings) << c.rule;
+        EXPECT_EQ(linesWith(log, "waiting for the recorder"), c.waitingLines) << c.rule;
+        EXPECT_EQ(linesWith(log, "the recorder caught up"), c.caughtUpLines) << c.rule;
+        EXPECT_EQ(linesWith(log, "did not catch up"), c.warnings) << c.rule;
     }
 }
 
 TEST(RecorderWait, EndsOnceAndStartsAfreshForTheNextSession)
 {
-    test::LogCapture log;
+    LogCapture log;
     RecorderWait wait;
     const RecorderWait::Clock::time_point t0{};
     EXPECT_EQ(wait.poll(1'000'000, t0), State::Idle) << "nothing is waited for before a session ends";
@@ -87,7 +95,7 @@ TEST(RecorderWait, EndsOnceAndStartsAfreshForTheNextSession)
     EXPECT_EQ(wait.poll(1'000'000, t0 + 6s), State::GaveUp);
     EXPECT_EQ(wait.poll(0, t0 + 7s), State::GaveUp) << "an ended wait stays ended";
     EXPECT_EQ(wait.poll(1'000'000, t0 + 60s), State::GaveUp);
-    EXPECT_EQ(log.count("did not catch up"), 1) << "the warning is written once";
+    EXPECT_EQ(linesWith(log, "did not catch up"), 1) << "the warning is written once";
 
     wait.start(t0 + 100s);
     EXPECT_EQ(wait.poll(1'000'000, t0 + 100s + 500ms), State::Waiting) << "the next session's wait has its own bound";
