@@ -112,7 +112,7 @@ public:
     void setMenuText(const std::string& text) { mMenuText = text; }
     bool areGoalsDisabled() const override { return mGoalsDisabled; }
     void setGoalsDisabled(bool disabled) override { mGoalsDisabled = disabled; }
-    bool isFromSessionData() const { return mFromSessionData; }
+    bool isFromSessionData() const override { return mFromSessionData; }
     void setFromSessionData(bool fromSessionData) override { mFromSessionData = fromSessionData; }
     const std::string& getRecordingPath() const { return mRecordingPath; }
     // The recording the next lesson load plays back; empty: a live session.

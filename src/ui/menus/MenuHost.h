@@ -22,6 +22,10 @@ public:
     virtual void setLesson(int kind, const std::string& coursePath, const std::string& lessonPath) = 0;
     virtual void setGoalsDisabled(bool disabled) = 0;
     virtual void setFromSessionData(bool fromSessionData) = 0;
+    // The lesson loading or played was started from the staff's session-data view.
+    virtual bool isFromSessionData() const = 0;
+    // A lesson is to load in the scene being made.
+    virtual bool isLessonLoadRequested() const = 0;
     virtual void setRecordingPath(const std::string& path) = 0;
     // The frame listener loads the chosen lesson in stages from the next frame on.
     virtual void requestLessonLoad() = 0;
