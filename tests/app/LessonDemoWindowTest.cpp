@@ -20,7 +20,7 @@
 #include "sim/ScopeModel.h"
 
 #include "StagedRun.h"
-#include "SteeringDriver.h"
+#include "MouseSteering.h"
 
 #include <CEGUI/CEGUI.h>
 #include <Ogre.h>
@@ -42,9 +42,6 @@ namespace fs = std::filesystem;
 // The lesson's action goals, its random-area goal, the goals on the way to it and the order judged at the end.
 constexpr int kLidocaineGoal = 10, kVocalCordsGoal = 20, kCarinaGoal = 30, kQuestionGoal = 31, kUpperLobeGoal = 40,
               kOxygenGoal = 60, kOrderGoal = 80, kFinishGoal = 4242;
-// The mouse's scope mapping (the integrator's speeds at scale 1): one unit of vertical motion moves the scope 15
-// length units, one unit of horizontal motion twists it 20 degrees, one wheel notch bends it 20 degrees.
-const float kMouseInsert = 15.0f, kMouseTwist = 20.0f, kMouseBend = 20.0f;
 
 enum class Drive { Short, Full };
 
@@ -79,10 +76,18 @@ bool windowShown(const char* path)
     return root && root->isChild(path) && root->getChild(path)->isVisible();
 }
 
+// The centre line leads to the upper lobe the lesson chose at random for this session.
+int upperLobeOfTheSession(const SetupInfo& setup, LessonSession& session)
+{
+    const GoalDefinition* lobe = session.assessment().goals().findGoal(kUpperLobeGoal);
+    return lobe ? segmentNearestArea(setup.lesson().scene, lobe->area) : -1;
+}
+
 class DemoDriver : public Ogre::FrameListener {
 public:
     DemoDriver(VelmorApplication& app, fs::path lesson, Drive drive, std::string playback, std::int64_t playbackMs)
-        : mApp(app), mLesson(std::move(lesson)), mDrive(drive), mPlayback(std::move(playback)), mPlaybackMs(playbackMs)
+        : mApp(app), mLesson(std::move(lesson)), mDrive(drive), mSteering(app, upperLobeOfTheSession),
+          mPlayback(std::move(playback)), mPlaybackMs(playbackMs)
     {
     }
 
@@ -120,7 +125,7 @@ public:
         else if (mDrive == Drive::Short)
             over = driveShort(listener);
         else
-            over = driveFull(*setup, *session, listener);
+            over = driveFull(*session, listener);
         // The solver runs on its own thread: leave it time as a real frame rate would.
         std::this_thread::sleep_for(std::chrono::milliseconds(4));
         if (over)
@@ -149,10 +154,10 @@ private:
     }
 
     // True once the goals have ended the session (or the drive gives up).
-    bool driveFull(SetupInfo& setup, LessonSession& session, VelmorFrameListener& listener)
+    bool driveFull(LessonSession& session, VelmorFrameListener& listener)
     {
-        if (!mSteering && !startSteering(setup, session))
-            return true;
+        if (!mSteering.start())
+            return mSteering.failed();
         postActions(listener);
         GoalTracker& goals = session.assessment().goals();
         if (!session.assessment().running())
@@ -170,61 +175,18 @@ private:
         const GoalDefinition* lobe = goals.findGoal(kUpperLobeGoal);
         if (lobe && lobe->achieved && mRunning > 60) {
             // Out again: the scope drawn back until it leaves the patient, which finishes the lesson.
+            const ScopeRequest& request = mSteering.request();
             if (listener.scopeControl().insertDepth() > 0.0f)
-                post(listener, {std::max(0.0, mRequest.insertion - 2.0), mRequest.twist, 0.0});
+                mSteering.post({std::max(0.0, request.insertion - 2.0), request.twist, 0.0});
             return mRunning > 14000;
         }
-        const ScopeModel& scope = *session.scopeModel();
-        post(listener, mSteering->next(scope.getTipPosition(), scope.getTipOrientation(), mRequest));
+        mSteering.step();
         if (mRunning % 500 == 0) {
-            std::printf("frame %5d: depth %.1f, centre line %.1f of %.1f\n", mRunning, mRequest.insertion,
-                        mSteering->progress(), mSteering->line().length());
+            std::printf("frame %5d: depth %.1f, centre line %.1f of %.1f\n", mRunning, mSteering.request().insertion,
+                        mSteering.driver().progress(), mSteering.driver().line().length());
             std::fflush(stdout);
         }
         return mRunning > 12000;
-    }
-
-    // The centre line to the upper lobe the lesson chose for this session.
-    bool startSteering(SetupInfo& setup, LessonSession& session)
-    {
-        const SceneDefinition& scene = setup.lesson().scene;
-        const GoalDefinition* lobe = session.assessment().goals().findGoal(kUpperLobeGoal);
-        const int segment = lobe ? segmentNearestArea(scene, lobe->area) : -1;
-        Vec3d entryPosition;
-        Quatd entryOrientation;
-        if (segment < 0 || !setup.entryPointPose(entryPosition, entryOrientation))
-            return false;
-        Ogre::SceneNode* placement = mApp.modelRootNode(0);
-        const ModelToWorld toWorld = [placement](const Vector3& v) {
-            const Ogre::Vector3 w = placement ? placement->convertLocalToWorldPosition({v.x, v.y, v.z})
-                                              : Ogre::Vector3(v.x, v.y, v.z);
-            return Vec3d{w.x, w.y, w.z};
-        };
-        SteeringSettings settings;
-        settings.upBend = setup.scope().maxBendUp;
-        settings.downBend = setup.scope().maxBendDown;
-        mSteering = std::make_unique<SteeringDriver>(centreLineTo(scene, segment, entryPosition, toWorld), settings);
-        mInsertScale = kMouseInsert * setup.globalConfig().mouseScope.move;
-        mTwistScale = kMouseTwist * setup.globalConfig().mouseScope.rotate;
-        mBendScale = kMouseBend * setup.globalConfig().mouseScope.bend;
-        std::printf("steering to \"%s\" along %.1f\n", scene.segments[segment].name.c_str(),
-                    mSteering->line().length());
-        return !mSteering->line().empty();
-    }
-
-    // The scope's move from the last request to the next as the mouse gives it: motion up the screen pushes
-    // in, sideways motion twists, the wheel bends.
-    void post(VelmorFrameListener& listener, const ScopeRequest& next)
-    {
-        const float insert = static_cast<float>(next.insertion - mRequest.insertion);
-        const float twist = static_cast<float>(next.twist - mRequest.twist);
-        const float bend = static_cast<float>(next.bend - mRequest.bend);
-        if (insert != 0.0f || twist != 0.0f)
-            listener.postEvent(makeEvent(event::kScopeMotion, kSourceUser,
-                                         ScopeMotionPayload{-insert / mInsertScale, twist / mTwistScale, -1}));
-        if (bend != 0.0f)
-            listener.postEvent(makeEvent(event::kLever, kSourceUser, -bend / mBendScale));
-        mRequest = next;
     }
 
     void finish(LessonSession& session)
@@ -253,9 +215,7 @@ private:
     VelmorApplication& mApp;
     fs::path mLesson;
     Drive mDrive;
-    std::unique_ptr<SteeringDriver> mSteering;
-    ScopeRequest mRequest;
-    float mInsertScale = kMouseInsert, mTwistScale = kMouseTwist, mBendScale = kMouseBend;
+    MouseSteering mSteering;
     std::string mPlayback;
     std::int64_t mPlaybackMs = 0;
     int mFrames = 0;

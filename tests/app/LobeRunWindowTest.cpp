@@ -6,7 +6,7 @@
 // printed with their frame numbers.
 #include <gtest/gtest.h>
 
-#include "SteeringDriver.h"
+#include "MouseSteering.h"
 #include "app/SetupInfo.h"
 #include "app/VelmorApplication.h"
 #include "app/scene/LessonScene.h"
@@ -35,9 +35,6 @@ namespace fs = std::filesystem;
 // The lobe the run ends in: its bronchus on the centre line, and the lobar area at its mouth.
 const char* const kLobeSegment = "RightLowerLobeBronchus";
 const char* const kLobeArea = "RLL";
-// The mouse's scope mapping (the integrator's speeds at scale 1): one unit of vertical motion moves the scope
-// 15 length units, one unit of horizontal motion twists it 20 degrees, one wheel notch bends it 20 degrees.
-const float kMouseInsert = 15.0f, kMouseTwist = 20.0f, kMouseBend = 20.0f;
 const int kFrameLimit = 9000;
 
 struct RunResult {
@@ -54,7 +51,10 @@ struct RunResult {
 
 class LobeDriver : public Ogre::FrameListener {
 public:
-    LobeDriver(VelmorApplication& app, fs::path lesson) : mApp(app), mLesson(std::move(lesson)) {}
+    LobeDriver(VelmorApplication& app, fs::path lesson)
+        : mApp(app), mLesson(std::move(lesson)), mSteering(app, segmentNamed(kLobeSegment))
+    {
+    }
 
     bool frameStarted(const Ogre::FrameEvent&) override
     {
@@ -86,21 +86,18 @@ public:
                     break;
                 }
         }
-        if (!listener.scopeControl().inputsPaused()) {
-            const ScopeModel& scope = *session.scopeModel();
-            const ScopeRequest next = mDriver->next(scope.getTipPosition(), scope.getTipOrientation(), mRequest);
-            post(listener, next);
-        }
+        mSteering.step();
+        const SteeringDriver& driver = mSteering.driver();
+        const ScopeRequest& request = mSteering.request();
         if (mRunning % 250 == 0)
             std::printf("frame %5d: depth %.1f (integrated %.1f), centre line %.1f of %.1f, %.2f off it, bend %.0f, "
                         "twist %.0f, %d draw-backs\n",
-                        mRunning, mRequest.insertion, listener.scopeControl().insertDepth(), mDriver->progress(),
-                        mDriver->line().length(), mDriver->offLine(), mRequest.bend, mRequest.twist,
-                        mDriver->drawBacks());
+                        mRunning, request.insertion, listener.scopeControl().insertDepth(), driver.progress(),
+                        driver.line().length(), driver.offLine(), request.bend, request.twist, driver.drawBacks());
         std::fflush(stdout);
         // The solver runs on its own thread: leave it time as a real frame rate would.
         std::this_thread::sleep_for(std::chrono::milliseconds(4));
-        if (mDriver->arrived() || mRunning >= kFrameLimit)
+        if (driver.arrived() || mRunning >= kFrameLimit)
             finish();
         return true;
     }
@@ -112,50 +109,18 @@ private:
     {
         result.started = true;
         const SceneDefinition& scene = setup.lesson().scene;
-        Vec3d entryPosition;
-        Quatd entryOrientation;
-        LessonScene* lessonScene = mApp.lessonScene();
         const int lobe = findSegment(scene, kLobeSegment);
-        if (!lessonScene || lobe < 0 || !setup.entryPointPose(entryPosition, entryOrientation)) {
+        if (!mApp.lessonScene() || lobe < 0 || !mSteering.start()) {
             finish();
             return false;
         }
-        // The centre line belongs to the airway model: its placement takes it into world space.
-        Ogre::SceneNode* placement = lessonScene->placementRoot(0);
-        mToWorld = [placement](const Vector3& v) {
-            const Ogre::Vector3 w = placement ? placement->convertLocalToWorldPosition({v.x, v.y, v.z})
-                                              : Ogre::Vector3(v.x, v.y, v.z);
-            return Vec3d{w.x, w.y, w.z};
-        };
-        SteeringSettings settings;
-        settings.upBend = setup.scope().maxBendUp;
-        settings.downBend = setup.scope().maxBendDown;
-        mDriver = std::make_unique<SteeringDriver>(centreLineTo(scene, lobe, entryPosition, mToWorld), settings);
-        mLobeStart = mToWorld(segmentStart(scene, lobe));
-        mLobeEnd = mToWorld(scene.segments[lobe].end);
-        mInsertScale = kMouseInsert * setup.globalConfig().mouseScope.move;
-        mTwistScale = kMouseTwist * setup.globalConfig().mouseScope.rotate;
-        mBendScale = kMouseBend * setup.globalConfig().mouseScope.bend;
-        result.lineBuilt = !mDriver->line().empty();
+        mLobeStart = mSteering.toWorld()(segmentStart(scene, lobe));
+        mLobeEnd = mSteering.toWorld()(scene.segments[lobe].end);
+        result.lineBuilt = true;
         result.lobeRadius = lobeRadius(scene);
         for (const auto& [id, goal] : setup.session()->assessment().goals().goals())
             result.goalNames[id] = goal->name;
-        return result.lineBuilt;
-    }
-
-    // The scope's move from the last request to the next as the mouse gives it: motion up the screen pushes
-    // in, sideways motion twists, the wheel bends.
-    void post(VelmorFrameListener& listener, const ScopeRequest& next)
-    {
-        const float insert = static_cast<float>(next.insertion - mRequest.insertion);
-        const float twist = static_cast<float>(next.twist - mRequest.twist);
-        const float bend = static_cast<float>(next.bend - mRequest.bend);
-        if (insert != 0.0f || twist != 0.0f)
-            listener.postEvent(makeEvent(event::kScopeMotion, kSourceUser,
-                                         ScopeMotionPayload{-insert / mInsertScale, twist / mTwistScale, -1}));
-        if (bend != 0.0f)
-            listener.postEvent(makeEvent(event::kLever, kSourceUser, -bend / mBendScale));
-        mRequest = next;
+        return true;
     }
 
     void noteGoals(LessonSession& session)
@@ -164,8 +129,8 @@ private:
             if (goal->achieved && !result.achievedFrame.count(id)) {
                 result.achievedFrame[id] = mRunning;
                 std::printf("frame %5d: goal %d \"%s\" achieved (depth %.1f, centre line %.1f of %.1f)\n",
-                            mRunning, id, goal->name.c_str(), mRequest.insertion, mDriver->progress(),
-                            mDriver->line().length());
+                            mRunning, id, goal->name.c_str(), mSteering.request().insertion,
+                            mSteering.driver().progress(), mSteering.driver().line().length());
                 std::fflush(stdout);
             }
     }
@@ -184,18 +149,19 @@ private:
         mFinished = true;
         SetupInfo* setup = mApp.setupInfo();
         LessonSession* session = setup ? setup->session() : nullptr;
-        if (session && session->scopeModel() && mDriver) {
+        if (session && session->scopeModel() && mSteering.started()) {
             const Vec3d tip = session->scopeModel()->getTipPosition();
-            result.progress = mDriver->progress();
-            result.lineLength = mDriver->line().length();
-            result.offLine = mDriver->offLine();
-            result.drawBacks = mDriver->drawBacks();
+            const SteeringDriver& driver = mSteering.driver();
+            result.progress = driver.progress();
+            result.lineLength = driver.line().length();
+            result.offLine = driver.offLine();
+            result.drawBacks = driver.drawBacks();
             const Vec3d axis = mLobeEnd - mLobeStart;
             result.lobeLength = length(axis);
             result.lobeAlong = dot(tip - mLobeStart, axis) / (result.lobeLength + 1e-20);
             const double t = std::clamp(result.lobeAlong / result.lobeLength, 0.0, 1.0);
             result.lobeAxisDistance = length(mLobeStart + axis * t - tip);
-            result.requestedDepth = mRequest.insertion;
+            result.requestedDepth = mSteering.request().insertion;
             result.controlDepth = mApp.frameListener()->scopeControl().insertDepth();
             std::printf("end after %d running frames: tip %.1f along the lobe's bronchus (%.1f long), %.2f from its "
                         "axis, %s the lobar area; centre line %.1f of %.1f, %.2f off it; %d draw-backs; depth "
@@ -222,11 +188,8 @@ private:
     int mFrames = 0;
     int mRunning = 0;
     bool mFinished = false;
-    std::unique_ptr<SteeringDriver> mDriver;
-    ScopeRequest mRequest;
-    ModelToWorld mToWorld;
+    MouseSteering mSteering;
     Vec3d mLobeStart, mLobeEnd;
-    float mInsertScale = kMouseInsert, mTwistScale = kMouseTwist, mBendScale = kMouseBend;
 };
 
 TEST(LobeRun, TheSteeredTubeReachesTheRightLowerLobe)

@@ -1,7 +1,8 @@
 #pragma once
 // Drives the scope as a trainee does: each frame it looks a few millimetres ahead along the centre line, twists
 // the shaft so the tip's bending plane contains that point, works the lever until the tip points at it, and pushes
-// in while the tip points the right way. When the tube stops advancing it draws back and tries again. It reads
+// in while the tip points the right way; it aims no further than the next corner of the line and slows down
+// before a turn. When the tube stops advancing it draws back and tries again, each time a little differently. It reads
 // only the tip pose and the inputs it requested, and returns the inputs to request next (insertion in the
 // scope's length units, shaft twist and tip bend in degrees); the caller hands them over the way its input path
 // does (scope events, or the tube model's inputs).
@@ -47,6 +48,8 @@ public:
     int drawBacks() const { return mDrawBacks; }
 
 private:
+    double aimDistance() const;
+
     CentreLine mLine;
     SteeringSettings mSettings;
     double mProgress = 0.0;

@@ -6,6 +6,7 @@
 #include "app/VelmorApplication.h"
 #include "ui/GuiShell.h"
 #include "ui/WindowPaths.h"
+#include "MenuWindows.h"
 
 #include <CEGUI/CEGUI.h>
 #include <OgreFrameListener.h>
@@ -151,14 +152,7 @@ private:
 };
 
 // The first tile of the course and lesson grid.
-inline CEGUI::Window* firstTile()
-{
-    CEGUI::Window* pane = getWindow(paths::kPane);
-    for (size_t i = 0; pane && i < pane->getChildCount(); ++i)
-        if (pane->getChildAtIdx(i)->getType() == "Velmor/pImageTextButton")
-            return pane->getChildAtIdx(i);
-    return nullptr;
-}
+inline CEGUI::Window* firstTile() { return tileAt(0); }
 
 // The grid's heading; a course's lessons add ":" and the course's name.
 inline std::string headingText()

@@ -14,6 +14,7 @@
 
 #include "../../app/StagedRun.h"
 #include "support/ClickDriver.h"
+#include "support/MenuWindows.h"
 
 #include <CEGUI/CEGUI.h>
 #include <gtest/gtest.h>
@@ -32,34 +33,12 @@ namespace {
 using test::ClickDriver;
 using test::Press;
 using test::Step;
+using test::listEntryCentre;
+using test::textOf;
+using test::userSelect;
 using test::visible;
 
 const char* const kNewName = "Dana Reyes";
-
-std::string textOf(const char* path)
-{
-    const CEGUI::Window* w = getWindow(path);
-    return w ? std::string(w->getText().c_str()) : std::string();
-}
-
-CEGUI::Combobox* userSelect()
-{
-    return dynamic_cast<CEGUI::Combobox*>(getWindow(paths::kUserSelect));
-}
-
-// The middle of the selector's list entry `index`, in window pixels, from the list's own layout.
-std::pair<int, int> listEntryCentre(std::size_t index)
-{
-    CEGUI::ComboDropList* list = userSelect()->getDropList();
-    const auto* renderer = static_cast<CEGUI::ListboxWindowRenderer*>(list->getWindowRenderer());
-    const CEGUI::Rectf area = renderer->getListRenderArea();
-    const CEGUI::Rectf outer = list->getUnclippedOuterRect().get();
-    float top = 0.0f;
-    for (std::size_t i = 0; i < index; ++i)
-        top += list->getListboxItemFromIndex(i)->getPixelSize().d_height;
-    const float height = list->getListboxItemFromIndex(index)->getPixelSize().d_height;
-    return {int(outer.left() + area.left() + 20.0f), int(outer.top() + area.top() + top + height / 2.0f)};
-}
 
 CEGUI::ToggleButton* firstUserCheckbox()
 {
