@@ -2,8 +2,8 @@
 //   grid_build_ms       a lab course of 100 lessons with stars, best scores and padlocks from the user database;
 //   popover_open_ms     a lesson tile pressed to its pop-over open: both notes documents, the X-ray, recording and
 //                       snapshot pickers (the lesson has two X-rays, a saved recording and 20 snapshots);
-//   end_to_results_ms   End pressed in a running lesson to the first frame drawn with the results, the recording
-//                       saved.
+//   end_to_results_ms   End pressed in a running lesson to the first frame drawn with the results (the recorder
+//                       has caught up; the recording is saved in the frame after).
 // Grid and pop-over figures are the median of five; the session is played once.
 #include "app/SetupInfo.h"
 #include "app/VelmorApplication.h"

@@ -853,6 +853,18 @@ bool VelmorApplication::saveRecordingNow()
     return session && session->saveRecordingNow();
 }
 
+std::int64_t VelmorApplication::recorderBehindMicros() const
+{
+    const LessonSession* session = mSetupInfo ? mSetupInfo->session() : nullptr;
+    return session ? session->recorderBehindMicros() : 0;
+}
+
+void VelmorApplication::finishRecording()
+{
+    if (LessonSession* session = mSetupInfo ? mSetupInfo->session() : nullptr)
+        session->finishRecording();
+}
+
 void VelmorApplication::leaveSession(bool reloadLesson)
 {
     mLessonLoadRequested = reloadLesson;

@@ -99,6 +99,8 @@ public:
     void leaveSession(bool reloadLesson) override;
     std::int64_t unsavedRecordingMicros() const override;
     bool saveRecordingNow() override;
+    std::int64_t recorderBehindMicros() const override;
+    void finishRecording() override;
     // The menus of the current scene; null between scenes.
     GUIGeneral* menus() const { return mMenus.get(); }
     // The in-session display of the current scene.
@@ -110,7 +112,7 @@ public:
     void setMenuText(const std::string& text) { mMenuText = text; }
     bool areGoalsDisabled() const override { return mGoalsDisabled; }
     void setGoalsDisabled(bool disabled) override { mGoalsDisabled = disabled; }
-    bool isFromSessionData() const { return mFromSessionData; }
+    bool isFromSessionData() const override { return mFromSessionData; }
     void setFromSessionData(bool fromSessionData) override { mFromSessionData = fromSessionData; }
     const std::string& getRecordingPath() const { return mRecordingPath; }
     // The recording the next lesson load plays back; empty: a live session.

@@ -1,6 +1,7 @@
 #include "ui/GuiServices.h"
 
 #include "platform/X11Clipboard.h"
+#include "ui/document/DocumentTextures.h"
 #include "ui/localization/Translate.h"
 
 #include <CEGUI/CEGUI.h>
@@ -27,10 +28,13 @@ GuiServices::GuiServices(void* programDisplay, Localization::StoreChoice storeCh
     mLanguageView.connect(mLocalization);
     mLocalization.loadTranslations("en", "GB");
     mLocalization.loadLanguageList();
+    // The document fonts load once here, not when the first notes or results are shown.
+    prepareDocumentRenderer(mDocumentText);
 }
 
 GuiServices::~GuiServices()
 {
+    releaseDocumentRenderer();
     if (CEGUI::System* system = CEGUI::System::getSingletonPtr())
         system->getClipboard()->setNativeProvider(nullptr);
 }

@@ -205,6 +205,7 @@ private:
             run.upperLobeArea = lobe->area;
         // A session the goals have not finished is ended by the trainee.
         session.endSession();
+        session.finishRecording();
         run.savedRecording = session.lastSave().path;
         if (session.recording())
             run.lengthMs = session.recording()->lastFrameMicros() / 1000;

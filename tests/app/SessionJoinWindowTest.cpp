@@ -84,6 +84,7 @@ public:
                 figures.cameraToTip = std::hypot(camera.x - tip[0], camera.y - tip[1], camera.z - tip[2]);
             }
             session->endSession();
+            session->finishRecording();
             figures.storedSession = session->storedSessionId();
             std::printf("run: depth %.1f, tip travel %.1f, camera to tip %.1f, physics %.2f ms\n", figures.depth,
                         figures.tipTravel, figures.cameraToTip, figures.physicsMs);

@@ -291,6 +291,17 @@ std::string runLiveSession(GoalLesson& g, std::set<int>& codes)
     EXPECT_TRUE(session.assessment().goals().findGoal(7)->achieved);
     session.endSession();
     EXPECT_FALSE(session.isRecording());
+    // The menus save the recording once the recorder has caught up with the ended session: it captures the
+    // session's last moment after the end.
+    EXPECT_FALSE(session.lastSave().saved) << "saved before the recorder caught up";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (session.recorderBehindMicros() > 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    EXPECT_EQ(session.recorderBehindMicros(), 0);
+    EXPECT_GT(session.recording()->lastFrameMicros(),
+              context.sessionMicroseconds - SessionRecording::kCaptureIntervalMicros);
+    session.finishRecording();
+    EXPECT_EQ(session.recorderBehindMicros(), 0) << "a finished recording is not waited for";
     const RecordingSaveResult& saved = session.lastSave();
     EXPECT_TRUE(saved.saved) << saved.error;
     return saved.path;
@@ -398,6 +409,7 @@ TEST(LessonSession, PlaybackFollowsTheRecordedScopeAndReplaysTheGoals)
     ASSERT_TRUE(playback.tipPose(tip));
     EXPECT_LT(tip[2], -20.0f) << "the scope shows the recorded insertion";
     playback.endSession();
+    playback.finishRecording();
     EXPECT_FALSE(playback.lastSave().saved) << "a played-back session is not saved again";
 }
 
@@ -446,6 +458,7 @@ TEST(LessonSession, PlaybackKeepsTheRecordedAreaChoicesAndScore)
         }
         ASSERT_TRUE(live.assessment().goals().findGoal(7)->achieved);
         live.endSession();
+        live.finishRecording();
         path = live.lastSave().path;
     }
     ASSERT_EQ(results.ended.size(), 1u);

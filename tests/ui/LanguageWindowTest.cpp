@@ -10,7 +10,9 @@
 #include "ui/GuiShell.h"
 #include "ui/WindowPaths.h"
 
+#include "../app/StagedRun.h"
 #include "../platform/TempFolder.h"
+#include "support/ClickDriver.h"
 #include "support/QualityFile.h"
 
 #include <CEGUI/CEGUI.h>
@@ -39,6 +41,12 @@ void collectTexts(CEGUI::Window* window, std::map<CEGUI::Window*, std::string>& 
                            && window->getUserString("DeveloperText") == "true";
     if (!exempt && !developer && !window->getText().empty())
         texts[window] = window->getText().c_str();
+}
+
+std::string shownText(const char* path)
+{
+    const CEGUI::Window* w = getWindow(path);
+    return w ? w->getText().c_str() : std::string();
 }
 
 // A pretend language in which every text of the layout reads "<text>~": a file per text, as a translator's
@@ -182,6 +190,82 @@ TEST(LanguageWindow, ChoosingALanguageTranslatesEveryWindowAndEnglishBringsThemB
         }
         EXPECT_EQ(same, english.size());
         EXPECT_EQ(loadLanguage(kGuestUserName).language, "en");
+    }
+    ASSERT_EQ(chdir(ZEMORA_STAGE_DIR "/bin/linux"), 0);
+    setMessageBoxHandler(nullptr);
+}
+
+// The texts the frame writes (the footer's version, the frame timing) are not the layout's: a language chosen
+// with the real pointer in the footer's selector leaves them as the frame wrote them, and the frames after it
+// keep writing them.
+TEST(LanguageWindow, TheFramesVersionAndTimingTextsSurviveALanguageChange)
+{
+    Installation install;
+    std::ofstream(install.translationFolder() / "G_Layout_xx.csv") << "\"Administrator\",\"Administrator~\"\n";
+    test::TempFolder data;
+    setDataRoot(data.str());
+    test::writeQualityFile(getSettingsFolder());
+    setMessageBoxHandler(loggingMessageBoxHandler());
+    ASSERT_EQ(chdir(install.bin().c_str()), 0);
+    {
+        VelmorApplication app;
+        auto* combo = dynamic_cast<CEGUI::Combobox*>(getWindow(paths::kLanguageSelector));
+        ASSERT_NE(combo, nullptr);
+        // Read right after the selector's own handler translated the windows, before any frame wrote again.
+        std::string versionAtChange = "unset", timingAtChange = "unset";
+        CEGUI::Event::Connection watch = combo->subscribeEvent(
+            CEGUI::Combobox::EventListSelectionAccepted, [&](const CEGUI::EventArgs&) {
+                versionAtChange = shownText(paths::kVersionText);
+                timingAtChange = shownText(paths::kFpsText);
+                return false;
+            });
+
+        test::ClickDriver click(app, test::Press::XPointer);
+        std::string versionBefore, versionAfter, timingAfter;
+        int framesAfter = 0;
+        click.setSteps({
+            {"the frames wrote the version and the timing",
+             [] { return !shownText(paths::kVersionText).empty() && !shownText(paths::kFpsText).empty(); },
+             [&] {
+                 versionBefore = shownText(paths::kVersionText);
+                 click.clickWindow(combo->getPushButton());
+             }},
+            {"the language list is open", [&] { return combo->isDropDownListVisible(); },
+             [&] {
+                 // The rows start at the list's render area, given from the list's outer corner.
+                 CEGUI::ComboDropList* list = combo->getDropList();
+                 const CEGUI::Rectf area = list->getListRenderArea();
+                 const float top = list->getUnclippedOuterRect().get().top() + area.top();
+                 const float left = list->getUnclippedOuterRect().get().left() + area.left();
+                 float y = 0;
+                 for (size_t i = 0; i < list->getItemCount(); ++i) {
+                     CEGUI::ListboxItem* item = list->getListboxItemFromIndex(i);
+                     const float height = item->getPixelSize().d_height;
+                     if (item->getText() == "Pretend") {
+                         click.clickAt(int(left + area.getWidth() / 2), int(top + y + height / 2));
+                         return;
+                     }
+                     y += height;
+                 }
+                 ADD_FAILURE() << "the selector does not offer the pretend language";
+             }},
+            {"ten frames in the new language",
+             [&] { return combo->getText() == "Pretend" && ++framesAfter > 10; },
+             [&] {
+                 versionAfter = shownText(paths::kVersionText);
+                 timingAfter = shownText(paths::kFpsText);
+             }},
+        });
+        test::runWithListener(app, click);
+        watch->disconnect();
+
+        EXPECT_EQ(click.failedStep(), "") << "the run stopped waiting for this step";
+        EXPECT_EQ(getWindow(paths::kAdminButton)->getText(), "Administrator~") << "the layout's texts are translated";
+        EXPECT_NE(versionBefore.find(app.versionText()), std::string::npos) << versionBefore;
+        EXPECT_EQ(versionAtChange, versionBefore) << "the language change left the version as the frame wrote it";
+        EXPECT_NE(timingAtChange.find("Render:"), std::string::npos) << "the timing text: " << timingAtChange;
+        EXPECT_EQ(versionAfter, versionBefore) << "the version is still shown in the frames after";
+        EXPECT_NE(timingAfter.find("Render:"), std::string::npos) << "the timing text: " << timingAfter;
     }
     ASSERT_EQ(chdir(ZEMORA_STAGE_DIR "/bin/linux"), 0);
     setMessageBoxHandler(nullptr);

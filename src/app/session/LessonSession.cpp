@@ -106,6 +106,9 @@ LessonSession::LessonSession(SessionSetup setup)
 
 LessonSession::~LessonSession()
 {
+    // A session that ended while the recorder was still catching up keeps its recording.
+    if (mRecording && !mRunning)
+        finishRecording();
     mSerializer->stopAndJoin();
     // The simulation threads go first: both read the scope model, the deformer also the tissue; the drawn tube is detached
     // before it is destroyed so no frame update reaches it.
@@ -267,11 +270,10 @@ void LessonSession::updateAssessment()
         scope.largestTouchAngle = touch.angle;
         scope.largestTouchFactor = touch.factor;
     }
-    // The goals finished the session: its result has gone to the results sink; the recording is complete.
-    if (!mAssessment.frame(double(mContext.sessionMicroseconds) * 1e-6, scope, goals)) {
+    // The goals finished the session: its result has gone to the results sink, which saves the recording once
+    // the recorder has caught up.
+    if (!mAssessment.frame(double(mContext.sessionMicroseconds) * 1e-6, scope, goals))
         mRunning = false;
-        finishRecording();
-    }
 }
 
 float LessonSession::physicsStepMs() const
@@ -401,6 +403,7 @@ void LessonSession::sessionStarted()
         return;
     }
     mLastSave = RecordingSaveResult();
+    mRecordingFinished = false;
     mAssessment.setPlayback(false, currentRecordingVersion());
     mAssessment.start();
     const SessionRecordingSetup& r = mSetup.recording;
@@ -478,9 +481,10 @@ void LessonSession::endSession()
 {
     if (!mRunning)
         return;
+    // The serializer sees the session's last moment at once; the recording is saved once it has caught up.
+    mPublishedTime.publish(mContext.sessionMicroseconds, !mContext.sessionClockZero);
     mAssessment.endNow();
     mRunning = false;
-    finishRecording();
 }
 
 std::int64_t LessonSession::unsavedRecordingMicros() const
@@ -494,12 +498,26 @@ bool LessonSession::saveRecordingNow()
 {
     if (!mRecording || mContext.playback || mLastSave.saved)
         return mLastSave.saved;
+    // Asked for by the trainee: a save that failed before is tried again.
+    mRecordingFinished = false;
     finishRecording();
     return mLastSave.saved;
 }
 
+std::int64_t LessonSession::recorderBehindMicros() const
+{
+    if (!mRecording || mContext.playback || mRecordingFinished)
+        return 0;
+    // The recorder captures a frame every capture interval: it is behind once the session has gone on longer.
+    const std::int64_t behind = mContext.sessionMicroseconds - mRecording->lastFrameMicros();
+    return behind >= SessionRecording::kCaptureIntervalMicros ? behind : 0;
+}
+
 void LessonSession::finishRecording()
 {
+    if (mRecordingFinished)
+        return;
+    mRecordingFinished = true;
     mSerializer->setRecording(nullptr);
     if (!mRecording || mContext.playback || mSetup.recording.sessionsFolder.empty())
         return;

@@ -215,6 +215,12 @@ public:
     std::int64_t unsavedRecordingMicros() const;
     // Stops capturing and saves the live recording now (leaving a session before its end); false when not saved.
     bool saveRecordingNow();
+    // After the session ended: how much of it the recorder has not captured yet (0 when all, in playback, or once
+    // the recording is finished).
+    std::int64_t recorderBehindMicros() const;
+    // Stops capturing and saves the live recording (once per session); the menus call it when the recorder has
+    // caught up with the ended session.
+    void finishRecording();
     // The stored row of the last finished live session; 0 when none was stored.
     int storedSessionId() const { return mStoredSessionId; }
 
@@ -246,8 +252,6 @@ private:
     bool tipInsideArea(const std::string& area) const;
     void showFluidContact(const QueuedEvent& event);
     void setDeepBreathButton(bool down);
-    // Stops capturing and saves the recording into the user's sessions folder.
-    void finishRecording();
 
     SessionSetup mSetup;
     SessionFrameContext mContext;
@@ -284,6 +288,8 @@ private:
     PublishedSessionTime mPublishedTime;
     std::unique_ptr<SessionRecording> mRecording;
     RecordingSaveResult mLastSave;
+    // The serializer has let go of this session's recording (it was saved, or there was nothing to save).
+    bool mRecordingFinished = false;
     std::string mPlaybackPath;
     PlaybackCursor mPlaybackCursor;
     // Declared last: stopped first, while the recording and the scope it reads still exist.

@@ -19,9 +19,15 @@ DocumentImages::~DocumentImages()
 void DocumentImages::clear()
 {
     for (auto& entry : mImages)
-        if (entry.second)
-            cairo_surface_destroy(entry.second);
+        if (entry.second.surface)
+            cairo_surface_destroy(entry.second.surface);
     mImages.clear();
+}
+
+void DocumentImages::limit(size_t maximum)
+{
+    if (mImages.size() > maximum)
+        clear();
 }
 
 std::string DocumentImages::resolve(const std::string& src, const std::string& baseUrl)
@@ -37,13 +43,25 @@ std::string DocumentImages::resolve(const std::string& src, const std::string& b
 
 cairo_surface_t* DocumentImages::image(const std::string& src, const std::string& baseUrl)
 {
+    namespace fs = std::filesystem;
     const std::string path = resolve(src, baseUrl.empty() ? mBaseUrl : baseUrl);
+    std::error_code sizeError, timeError;
+    const std::uintmax_t size = fs::file_size(path, sizeError);
+    const fs::file_time_type changed = fs::last_write_time(path, timeError);
+    Entry now;
+    now.size = sizeError ? 0 : size;
+    now.changed = timeError ? 0 : std::int64_t(changed.time_since_epoch().count());
     const auto found = mImages.find(path);
-    if (found != mImages.end())
-        return found->second;
-    cairo_surface_t* surface = readImageSurface(path);
-    mImages.emplace(path, surface);
-    return surface;
+    if (found != mImages.end()) {
+        if (found->second.size == now.size && found->second.changed == now.changed)
+            return found->second.surface;
+        if (found->second.surface)
+            cairo_surface_destroy(found->second.surface);
+        mImages.erase(found);
+    }
+    now.surface = readImageSurface(path);
+    mImages.emplace(path, now);
+    return now.surface;
 }
 
 namespace {

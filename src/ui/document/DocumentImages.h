@@ -1,6 +1,8 @@
 #pragma once
-// The pictures of one document, read once by path relative to the document's base URL (any format the image library
-// reads) and kept as cairo surfaces for drawing. A picture that cannot be read is logged once and stays empty.
+// The pictures of documents, read by path relative to the document's base URL (any format the image library reads)
+// and kept as cairo surfaces for drawing, so the next document with the same picture does not decode it again.
+// A picture that cannot be read is logged and stays empty until its file changes.
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -21,12 +23,21 @@ public:
     cairo_surface_t* image(const std::string& src, const std::string& baseUrl = std::string());
     // Forgets every picture.
     void clear();
+    // Forgets the pictures when more than `maximum` are kept.
+    void limit(size_t maximum);
 
     static std::string resolve(const std::string& src, const std::string& baseUrl);
 
 private:
+    // A decoded picture with the file's size and time of change when it was read: a file changed since is read
+    // again.
+    struct Entry {
+        cairo_surface_t* surface = nullptr;
+        std::uintmax_t size = 0;
+        std::int64_t changed = 0;
+    };
     std::string mBaseUrl;
-    std::map<std::string, cairo_surface_t*> mImages;
+    std::map<std::string, Entry> mImages;
 };
 
 // Reads a picture file into a premultiplied ARGB surface; null (and a log line) when it cannot be read.

@@ -7,6 +7,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -87,8 +88,8 @@ std::optional<DocumentCanvas> DocumentRenderer::render(const std::string& docume
         return std::nullopt;
     }
 
-    // Pictures are read again for every rendering: a lesson's or user's files may have changed in between.
-    mImages.clear();
+    // Pictures stay decoded between renderings; one whose file changed in between is read again.
+    mImages.limit(kKeptPictures);
     mImages.setBaseUrl(baseUrl.empty() && !isText ? document : baseUrl);
     try {
         return layOut(html.html, width, height);
@@ -105,6 +106,8 @@ std::optional<DocumentCanvas> DocumentRenderer::layOut(const std::string& html, 
     if (!doc)
         return std::nullopt;
     doc->render(width);
+    // Only the rows the document fills are drawn (notes are laid out with room to spare); trimming keeps two.
+    height = std::min(height, std::max(2, doc->height()));
 
     cairo_surface_t* target = surface(width, height);
     if (!target)

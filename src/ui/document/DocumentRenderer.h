@@ -35,6 +35,8 @@ public:
 
     // The largest canvas side accepted.
     static constexpr int kMaxSide = 8192;
+    // Decoded pictures kept between renderings, at most.
+    static constexpr size_t kKeptPictures = 64;
 
 private:
     std::optional<DocumentCanvas> layOut(const std::string& html, int width, int height);

@@ -19,23 +19,54 @@ namespace zemora {
 namespace {
 
 // Documents are rendered on the GUI's thread only, between start and stop.
-std::unique_ptr<DocumentRenderer>& renderer()
+struct KeptRenderer {
+    std::unique_ptr<DocumentRenderer> renderer;
+    const DocumentText* text = nullptr;
+    bool started = false;
+};
+
+KeptRenderer& kept()
 {
-    static std::unique_ptr<DocumentRenderer> instance;
+    static KeptRenderer instance;
     return instance;
+}
+
+DocumentRenderer* renderer()
+{
+    return kept().started ? kept().renderer.get() : nullptr;
 }
 
 } // namespace
 
+void prepareDocumentRenderer(DocumentText& text)
+{
+    KeptRenderer& k = kept();
+    if (k.renderer && k.text == &text)
+        return;
+    k.renderer = std::make_unique<DocumentRenderer>(text, std::vector<std::string>{kDocumentFontRegular,
+                                                                                   kDocumentFontBold});
+    k.text = &text;
+    // The fonts' files are opened at their first use: a line in both weights opens them now.
+    k.renderer->render("<rml><body><p>Aa <b>Aa</b></p></body></rml>", 64, 64, "", false);
+}
+
 void startDocumentRenderer(DocumentText& text)
 {
-    renderer() = std::make_unique<DocumentRenderer>(text, std::vector<std::string>{kDocumentFontRegular,
-                                                                                   kDocumentFontBold});
+    prepareDocumentRenderer(text);
+    kept().started = true;
 }
 
 void stopDocumentRenderer()
 {
-    renderer().reset();
+    kept().started = false;
+}
+
+void releaseDocumentRenderer()
+{
+    KeptRenderer& k = kept();
+    k.renderer.reset();
+    k.text = nullptr;
+    k.started = false;
 }
 
 CEGUI::Texture* renderDocument(const std::string& document, const std::string& textureName, int width, int height,

@@ -1,6 +1,7 @@
 #pragma once
 // Documents as GUI textures. Each user of documents (lesson notes, results, question review) starts the
-// renderer, renders its documents and stops it again; the textures stay with the GUI.
+// renderer, renders its documents and stops it again; the textures stay with the GUI. The renderer itself (its
+// fonts and decoded pictures) is kept between uses, because loading the fonts costs more than rendering a page.
 #include <string>
 
 namespace CEGUI {
@@ -12,9 +13,15 @@ namespace zemora {
 
 class DocumentText;
 
-// `text` translates the documents' texts and must outlive the renderer.
+// `text` translates the documents' texts and must outlive the renderer (until releaseDocumentRenderer). A renderer
+// kept for the same `text` is used again.
 void startDocumentRenderer(DocumentText& text);
+// Ends this use; the renderer is kept for the next.
 void stopDocumentRenderer();
+// Makes the renderer for `text` now (its fonts loaded), so the first document shown later does not wait for it.
+void prepareDocumentRenderer(DocumentText& text);
+// Destroys the kept renderer; called before the DocumentText it was made with goes away.
+void releaseDocumentRenderer();
 
 // The document (its text when it begins with "<rml>", else the path of its file) rendered `width` pixels wide
 // and at most `height` high into the GUI texture `textureName` (replacing the picture of an existing texture of

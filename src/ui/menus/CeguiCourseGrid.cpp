@@ -106,6 +106,8 @@ void CeguiCourseGrid::build(int lessonKind, const std::string& coursePath, int u
             arrow->setAlpha(0.5f);
     showFades();
 
+    // Every tile's badge asks the user database: one connection for the whole grid.
+    const HeldRecords held(mRecords);
     std::vector<LessonBadge> badges;
     if (lab && !coursePath.empty()) {
         std::vector<std::string> ids;
@@ -126,7 +128,6 @@ void CeguiCourseGrid::build(int lessonKind, const std::string& coursePath, int u
             if (CEGUI::Image* image = loadImage("", thumb))
                 tile->setProperty("Image", image->getName());
         tile->setProperty("FileName", items[i].folder);
-        pane->addChild(tile);
         mConnections.push_back(tile->subscribeEvent(
             CEGUI::PushButton::EventClicked, CEGUI::Event::Subscriber(&CeguiCourseGrid::tileClicked, this)));
         mTiles.push_back(tile);
@@ -134,6 +135,8 @@ void CeguiCourseGrid::build(int lessonKind, const std::string& coursePath, int u
             addCourseBadge(tile, items[i].folder, userId);
         else if (i < badges.size())
             addLessonBadge(tile, badges[i]);
+        // The tile joins the pane once it is complete: each badge added to a shown tile costs a layout pass.
+        pane->addChild(tile);
     }
 }
 

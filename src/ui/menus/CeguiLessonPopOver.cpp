@@ -122,10 +122,9 @@ void CeguiLessonPopOver::showAttribution(const std::string& lessonFolder)
     const std::string text = expert == attributions.end() ? std::string() : expert->second;
     setTextExempt(attribution, text);
     const TextSize size = measureText(attribution, nullptr, text);
-    const CEGUI::Window* pane = getWindow(paths::kPaneB);
-    const float paneHeight = pane ? pane->getPixelSize().d_height : 0.0f;
-    const float below = imageB->isVisible() ? imageB->getPixelSize().d_height + 7.0f : 0.0f;
-    const float y = std::max(0.0f, std::min(below, paneHeight - float(size.height) - 7.0f));
+    // Below the notes, inside the scrolled content: notes taller than the pane scroll the attribution into view
+    // after their last line instead of having it written over them.
+    const float y = imageB->isVisible() ? imageB->getPixelSize().d_height + 7.0f : 0.0f;
     attribution->setYPosition(CEGUI::UDim(0, y));
     attribution->setHeight(CEGUI::UDim(0, float(size.height) + 4.0f));
 }

@@ -65,21 +65,41 @@ void CeguiSessionControls::sessionEnded(const SessionResult& result)
 
 void CeguiSessionControls::frame()
 {
-    if (!mResultPending)
-        return;
-    // Ended by the goals: the trainee's End took this path already.
-    endSession();
+    // The results were drawn in the frame before.
+    saveEndedRecording();
+    if (mResultPending)
+        endSession(); // ended by the goals: the trainee's End took this path already
+    else if (mRecorderWait.state() == RecorderWait::State::Waiting)
+        continueEnd();
 }
 
 void CeguiSessionControls::endSession()
 {
     mResultPending = false;
-    if (mEnded)
+    if (mEnded || mRecorderWait.state() == RecorderWait::State::Waiting)
         return;
+    mRecorderWait.start(RecorderWait::Clock::now());
+    continueEnd();
+}
+
+void CeguiSessionControls::continueEnd()
+{
+    if (mRecorderWait.poll(mHost.recorderBehindMicros(), RecorderWait::Clock::now()) == RecorderWait::State::Waiting)
+        return;
+    mSavePending = true;
     if (mHost.areGoalsDisabled() || !mResult)
         finishSession();
     else
         showSessionResults();
+    updateSessionControls();
+}
+
+void CeguiSessionControls::saveEndedRecording()
+{
+    if (!mSavePending)
+        return;
+    mSavePending = false;
+    mHost.finishRecording();
     updateSessionControls();
 }
 
@@ -113,6 +133,7 @@ void CeguiSessionControls::finishSession()
 
 void CeguiSessionControls::askSaveRecording(int action)
 {
+    saveEndedRecording();
     mPendingAction = action;
     if (!asksToSaveRecording(mHost.unsavedRecordingMicros() > 0, mHost.unsavedRecordingMicros())) {
         continuePendingAction();

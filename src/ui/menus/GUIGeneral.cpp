@@ -101,6 +101,11 @@ void GUIGeneral::startMenus()
     mUsers.populateUserList();
     buildCourseGrid();
     goHome();
+    // A recording played from the staff's session-data view returns there; the scene that plays it does not.
+    if (mHost.isFromSessionData() && !mHost.isLessonLoadRequested()) {
+        mHost.setFromSessionData(false);
+        mSessionData.returnToTable();
+    }
 }
 
 void GUIGeneral::userChanged()

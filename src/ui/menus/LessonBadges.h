@@ -12,6 +12,21 @@ public:
     virtual ~LessonRecords() = default;
     // The best score of the user's stored sessions of the lesson; false when there is none.
     virtual bool bestScore(int userId, const std::string& lessonId, int& score) const = 0;
+    // Between holdOpen(true) and holdOpen(false) the questions may share what answering them needs (a grid asks
+    // one per tile).
+    virtual void holdOpen(bool) const {}
+};
+
+// Holds the records open for as long as it lives.
+class HeldRecords {
+public:
+    explicit HeldRecords(const LessonRecords& records) : mRecords(records) { mRecords.holdOpen(true); }
+    ~HeldRecords() { mRecords.holdOpen(false); }
+    HeldRecords(const HeldRecords&) = delete;
+    HeldRecords& operator=(const HeldRecords&) = delete;
+
+private:
+    const LessonRecords& mRecords;
 };
 
 struct LessonBadge {

@@ -22,6 +22,10 @@ public:
     virtual void setLesson(int kind, const std::string& coursePath, const std::string& lessonPath) = 0;
     virtual void setGoalsDisabled(bool disabled) = 0;
     virtual void setFromSessionData(bool fromSessionData) = 0;
+    // The lesson loading or played was started from the staff's session-data view.
+    virtual bool isFromSessionData() const = 0;
+    // A lesson is to load in the scene being made.
+    virtual bool isLessonLoadRequested() const = 0;
     virtual void setRecordingPath(const std::string& path) = 0;
     // The frame listener loads the chosen lesson in stages from the next frame on.
     virtual void requestLessonLoad() = 0;
@@ -36,6 +40,11 @@ public:
     virtual std::int64_t unsavedRecordingMicros() const = 0;
     // Saves the running session's recording into the user's sessions folder now; false when it was not saved.
     virtual bool saveRecordingNow() = 0;
+    // How much of the ended session the recorder has not captured yet, in microseconds (0: all of it, or nothing
+    // is recorded).
+    virtual std::int64_t recorderBehindMicros() const = 0;
+    // Stops capturing the ended session and saves its recording into the user's sessions folder (once).
+    virtual void finishRecording() = 0;
     // The scene is rebuilt and the menus come back; with `reloadLesson` the same lesson loads again at once.
     virtual void leaveSession(bool reloadLesson) = 0;
 };

@@ -22,12 +22,16 @@ std::string reviewStyle(int width)
            "padding-right: 50px; width: " + block + "px; }\n"
            "ans_row { display: block; }\n"
            "ans_col0 { display: inline-block; width: 0px; }\n"
-           "ans_col1 { display: inline-block; width: " + column + "px; position: relative; }\n"
-           "ans_col2 { display: inline-block; width: 150px; }\n"
-           "ans_col3 { display: inline-block; width: 100px; }\n"
+           // The columns of a row hang from its top on lines as tall as the marks, so a row is as tall as its
+           // tallest column and the next row starts below it.
+           "ans_col1 { display: inline-block; width: " + column + "px; position: relative; vertical-align: top; "
+           "line-height: 36px; }\n"
+           "ans_col2 { display: inline-block; width: 150px; vertical-align: top; line-height: 36px; }\n"
+           "ans_col3 { display: inline-block; width: 100px; vertical-align: top; line-height: 36px; }\n"
            // The bullet hangs in the block's left padding, level with the answer's first line.
-           "ans_col1 img { position: absolute; left: -30px; top: 2px; }\n"
-           "ans_col2 img { margin-left: 25px; }\nans_col3 img { margin-left: 25px; }\n"
+           "ans_col1 img { position: absolute; left: -35px; top: 5px; margin: 0px; }\n"
+           "ans_col2 img { margin: 5px 0px 5px 25px; vertical-align: top; }\n"
+           "ans_col3 img { margin: 5px 0px 5px 25px; vertical-align: top; }\n"
            "note { color: #03aef5; font-size: 80%; }\n";
 }
 

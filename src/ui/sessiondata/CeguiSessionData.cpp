@@ -150,6 +150,12 @@ void CeguiSessionData::openSessionData()
     }
 }
 
+void CeguiSessionData::returnToTable()
+{
+    openSessionData();
+    report(Output::Screen);
+}
+
 void CeguiSessionData::closeSessionData()
 {
     mDialogs.hidePopOver(getWindow(paths::kSessionDataPopOver));

@@ -25,6 +25,8 @@ public:
     CeguiSessionData& operator=(const CeguiSessionData&) = delete;
 
     void openSessionData();
+    // Back from a recording played from the table: the pop-over and the table as the boxes still choose it.
+    void returnToTable();
     void closeSessionData();
     void closeDataView();
     void showSessionDataTable(const std::vector<SessionDataRow>& rows, bool perUser, bool withComponents);

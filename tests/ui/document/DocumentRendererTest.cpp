@@ -13,6 +13,9 @@
 #include <pango/pangocairo.h>
 
 #include <array>
+#include <chrono>
+#include <filesystem>
+#include <unistd.h>
 #include <cmath>
 #include <string>
 
@@ -252,6 +255,52 @@ TEST_F(DocumentRendererTest, PicturesAreDrawnAsTheyAreAndScaledBilinearly)
                     << "scale " << scale << " at " << x << ", " << y;
         EXPECT_GT(checked, 100);
     }
+}
+
+// A flat 8 x 8 PNG of one colour.
+void writeFlatPng(const std::string& path, uint8_t r, uint8_t g, uint8_t b)
+{
+    FIBITMAP* bitmap = FreeImage_Allocate(8, 8, 24);
+    RGBQUAD colour{b, g, r, 0};
+    for (unsigned y = 0; y < 8; ++y)
+        for (unsigned x = 0; x < 8; ++x)
+            FreeImage_SetPixelColor(bitmap, x, y, &colour);
+    ASSERT_TRUE(FreeImage_Save(FIF_PNG, bitmap, path.c_str(), 0));
+    FreeImage_Unload(bitmap);
+}
+
+TEST_F(DocumentRendererTest, PicturesAreKeptBetweenRenderingsUntilTheirFileChanges)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / ("zemora-document-pictures-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    const std::string picture = (folder / "flat.png").string();
+    const auto show = [&] {
+        return mRenderer.render("<rml><head><style>body { margin: 0; }</style></head><body><img src=\"flat.png\" "
+                                "style=\"width: 40px; height: 40px; display: block\"/></body></rml>",
+                                100, 100, folder.string() + "/", false);
+    };
+    writeFlatPng(picture, 255, 0, 0);
+    std::optional<DocumentCanvas> canvas = show();
+    ASSERT_TRUE(canvas);
+    EXPECT_TRUE(near(at(*canvas, 20, 20), {255, 0, 0}, 2)) << "the picture as first read";
+
+    // The same file once more: the kept picture; then the file is replaced, with a later time of change.
+    canvas = show();
+    ASSERT_TRUE(canvas);
+    EXPECT_TRUE(near(at(*canvas, 20, 20), {255, 0, 0}, 2));
+    writeFlatPng(picture, 0, 0, 255);
+    fs::last_write_time(picture, fs::last_write_time(picture) + std::chrono::seconds(2));
+    canvas = show();
+    ASSERT_TRUE(canvas);
+    EXPECT_TRUE(near(at(*canvas, 20, 20), {0, 0, 255}, 2)) << "a picture changed on disk is read again";
+
+    // A picture that went missing is not shown from memory.
+    fs::remove(picture);
+    canvas = show();
+    ASSERT_TRUE(canvas);
+    EXPECT_TRUE(near(at(*canvas, 20, 20), {255, 255, 255}, 2)) << "a removed picture is no longer shown";
+    fs::remove_all(folder);
 }
 
 TEST_F(DocumentRendererTest, AMissingPictureIsLoggedAndTheRestIsShown)

@@ -102,6 +102,9 @@ TEST(PickersE2e, FilmStripPlaysTheLessonsRecordingBackToTheLiveScoreAndTheXRaysE
     bool playback = false;
     int motionFrames = 0;
     std::int64_t playedMs = 0;
+    float notesBottom = 0.0f;
+    float attributionTop = -1.0f;
+    std::string attributionText;
 
     // Freestyle, the first course and its first lesson, from the home screen.
     const auto toLesson = [&](const std::string& name) {
@@ -148,6 +151,12 @@ TEST(PickersE2e, FilmStripPlaysTheLessonsRecordingBackToTheLiveScoreAndTheXRaysE
          [&] { return popOverShown() && visible(paths::kFilmStrip) && visible(paths::kXRaysThumb) && visible(paths::kSnapshotsThumb); },
          [&] {
              recordingInfo = windowText(paths::kRecordingInfo);
+             if (const CEGUI::Window* notes = getWindow(paths::kNotesImageB))
+                 notesBottom = notes->getUnclippedOuterRect().get().bottom();
+             if (const CEGUI::Window* attribution = getWindow(paths::kAttribution)) {
+                 attributionTop = attribution->getUnclippedOuterRect().get().top();
+                 attributionText = attribution->getText().c_str();
+             }
              if (const SavedRecording* r = app.menus()->pickers().selectedRecording())
                  recordingMs = r->lengthMs;
              picture("menu_popover_pickers.png");
@@ -185,6 +194,8 @@ TEST(PickersE2e, FilmStripPlaysTheLessonsRecordingBackToTheLiveScoreAndTheXRaysE
     EXPECT_EQ(courseDescription, "Free practice in an adult airway.") << "the lesson grid shows the course's description";
     EXPECT_EQ(recordingInfo.size(), 19u) << "the recording's date and time: " << recordingInfo;
     EXPECT_GE(recordingMs, 1000);
+    EXPECT_FALSE(attributionText.empty()) << "the lesson's EXPERT attribution is shown";
+    EXPECT_GE(attributionTop, notesBottom) << "the attribution is written below the second notes, not over them";
     EXPECT_EQ(xrayIndexAfterArrow, 1);
     EXPECT_TRUE(playback) << "the film strip plays the recording back";
     EXPECT_GT(playedMs, recordingMs) << "played back to the recording's end";

@@ -1,16 +1,15 @@
 // The session-data view end to end in the staged program under Xvfb, driven by real X input (xdotool): the
-// pop-over opens over the menus, a box is ticked and a date typed (red while it is not a day, the date filter on
-// once it is), the table is shown with a play button, the report is saved to the desktop (a temporary home
-// folder) and confirmed by its dialog, and a play button starts the recording's playback. Pictures of the
-// pop-over and the table are written on the way when ZEMORA_PICTURES names a folder.
-//
-// The administrator menu's button is the product's way in; this test opens the pop-over directly, since the run
-// does not go through the administrator's password.
+// administrator's password typed and the menu's session-data button pressed, the pop-over opens over the menus,
+// a box is ticked and a date typed (red while it is not a day, the date filter on once it is), the table is shown
+// with a play button, the report is saved to the desktop (a temporary home folder) and confirmed by its dialog,
+// a play button starts the recording's playback, and once the playback is ended and left the menus come back to
+// the table. Pictures of the pop-over and the table are written on the way when ZEMORA_PICTURES names a folder.
 #include "app/SetupInfo.h"
 #include "app/VelmorApplication.h"
 #include "assessment/RecordingStore.h"
 #include "content/DefinitionLoader.h"
 #include "content/LessonCatalogue.h"
+#include "interaction/VelmorFrameListener.h"
 #include "records/UserDatabase.h"
 #include "ui/GuiShell.h"
 #include "ui/WindowPaths.h"
@@ -148,13 +147,23 @@ TEST(SessionDataE2e, ThePopOverTheTableTheDesktopReportAndPlaybackByRealInput)
     VelmorApplication app;
     ClickDriver click(app, Press::XPointer);
     const auto menusShown = [&app] { return app.appMode() == 0 && app.menus() != nullptr; };
+    const auto sessionMs = [&app] { return app.frameListener()->sessionClock().elapsedMilliseconds(); };
+    const auto activeText = [](const char* path) {
+        const CEGUI::Window* w = getWindow(path);
+        return w && w->isActive() ? text(path) : std::string("(not active)");
+    };
     const auto dateColour = [] {
         const CEGUI::Window* date = getWindow(paths::kDateSince);
         return date ? std::string(date->getProperty("NormalTextColour").c_str()) : std::string();
     };
     std::vector<Step> steps = {
-        {"menus", [&] { return menusShown() && visible(paths::kBodyHome); },
-         [&] { app.menus()->sessionData().openSessionData(); }},
+        {"menus", [&] { return menusShown() && visible(paths::kBodyHome); }, [&] { click.click(paths::kAdminButton); }},
+        {"password asked", [&] { return visible(paths::kAdminPassword) && activeText(paths::kAdminPasswordEditBox).empty(); },
+         [&] { click.type("k3t72q"); }},
+        {"password typed", [&] { return activeText(paths::kAdminPasswordEditBox) == "k3t72q"; },
+         [&] { click.key("Return"); }},
+        {"administrator menu", [] { return visible(paths::kAdminMenu) && !visible(paths::kAdminPassword); },
+         [&] { click.click(paths::kAdminViewExportSessions); }},
         {"pop-over", [] { return visible(paths::kSessionDataPopOver) && visible(paths::kDateSinceHint); },
          [&] { click.click(paths::kChkComponents); }},
         {"components ticked", [] { return ticked(paths::kChkComponents); }, [&] { click.click(paths::kDateSince); }},
@@ -180,8 +189,21 @@ TEST(SessionDataE2e, ThePopOverTheTableTheDesktopReportAndPlaybackByRealInput)
         {"dialog closed", [] { return !visible("Root/Dialogs/Ok"); }, [&] { click.click(paths::kBtnScreen); }},
         {"table again", [&] { return visible(paths::kViewDataPopOver) && playButton(recordingName); },
          [&] { click.clickWindow(playButton(recordingName)); }},
-        {"playback running",
-         [&] { return app.appMode() == 1 && app.setupInfo() && app.setupInfo()->isPlayback(); }, {}},
+        {"playback to the recording's end",
+         [&] {
+             return app.appMode() == 1 && app.setupInfo() && app.setupInfo()->isPlayback() && visible(paths::kEndButton) &&
+                    sessionMs() > 2500;
+         },
+         [&] { click.click(paths::kEndButton); }},
+        {"playback: results", [] { return visible(paths::kSessionResults); }, [&] { click.click(paths::kResultsClose); }},
+        {"playback: finished", [] { return visible(paths::kStartButton) && !visible(paths::kSessionResults); },
+         [&] { click.click(paths::kOpenMenu); }},
+        {"back at the table",
+         [&] {
+             return menusShown() && visible(paths::kSessionDataPopOver) && visible(paths::kViewDataPopOver) &&
+                    playButton(recordingName) && !visible(paths::kPopOverBody);
+         },
+         {}},
     };
     const size_t stepCount = steps.size();
     click.setSteps(std::move(steps));
