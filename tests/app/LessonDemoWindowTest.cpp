@@ -21,6 +21,7 @@
 
 #include "StagedRun.h"
 #include "MouseSteering.h"
+#include "support/LoggedScores.h"
 
 #include <CEGUI/CEGUI.h>
 #include <Ogre.h>
@@ -223,15 +224,6 @@ private:
     bool mDone = false;
 };
 
-// The score the session logged when it ended.
-int loggedScore(const LogCapture& log)
-{
-    int score = -1, stars = 0;
-    for (const std::string& line : log.lines())
-        std::sscanf(line.c_str(), "Info: session ended with score %d and %d stars", &score, &stars);
-    return score;
-}
-
 DemoRun runDemo(const fs::path& lesson, Drive drive, const std::string& playback, std::int64_t playbackMs)
 {
     LogCapture log;
@@ -242,7 +234,8 @@ DemoRun runDemo(const fs::path& lesson, Drive drive, const std::string& playback
         test::runWithListener(app, driver);
         run = driver.run;
     }
-    run.score = loggedScore(log);
+    const std::vector<int> scores = test::loggedScores(log);
+    run.score = scores.empty() ? -1 : scores.back();
     return run;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// What the end-to-end tests read off the menus: a window's text, the grid's tiles and their padlocks, and where
-// an entry of the user selector's list sits on screen (to click it with the real pointer).
+// What the end-to-end tests read off the menus: a window's text, the grid's tiles and their padlocks, the
+// question panel's answers, and where an entry of the user selector's list sits on screen (to click it with the
+// real pointer).
 #include "ui/GuiShell.h"
 #include "ui/WindowPaths.h"
 
@@ -29,6 +30,16 @@ inline CEGUI::Window* tileAt(std::size_t index)
 }
 
 inline bool hasPadlock(const CEGUI::Window* tile) { return tile && tile->isChild("Padlock"); }
+
+// The question panel's answer box showing `text`; none while the panel shows no such answer.
+inline CEGUI::Window* answerBox(const std::string& text)
+{
+    CEGUI::Window* answers = getWindow(paths::kQuestionAnswers);
+    for (std::size_t i = 0; answers && i < answers->getChildCount(); ++i)
+        if (answers->getChildAtIdx(i)->getText() == CEGUI::String(text.c_str()))
+            return answers->getChildAtIdx(i);
+    return nullptr;
+}
 
 inline CEGUI::Combobox* userSelect() { return dynamic_cast<CEGUI::Combobox*>(getWindow(paths::kUserSelect)); }
 

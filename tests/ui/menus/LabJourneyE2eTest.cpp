@@ -22,6 +22,7 @@
 #include "../../app/StagedRun.h"
 #include "MouseSteering.h"
 #include "support/ClickDriver.h"
+#include "support/LoggedScores.h"
 #include "support/MenuWindows.h"
 
 #include <OgreSceneNode.h>
@@ -33,6 +34,8 @@
 namespace zemora {
 namespace {
 
+using test::answerBox;
+using test::loggedScores;
 using test::ClickDriver;
 using test::Press;
 using test::Step;
@@ -47,15 +50,6 @@ using test::visible;
 constexpr int kQuestionGoal = 31;
 const char* const kCorrectAnswer = "The right main bronchus";
 const char* const kTrainee = "Avery Lane";
-
-CEGUI::Window* answerBox(const std::string& text)
-{
-    CEGUI::Window* answers = getWindow(paths::kQuestionAnswers);
-    for (size_t i = 0; answers && i < answers->getChildCount(); ++i)
-        if (answers->getChildAtIdx(i)->getText() == CEGUI::String(text.c_str()))
-            return answers->getChildAtIdx(i);
-    return nullptr;
-}
 
 // Steers the scope along the centre line to the segment nearest the main carina, as the mouse would, until the
 // question stops the scope inputs.
@@ -82,18 +76,6 @@ private:
     MouseSteering mSteering;
     int mFrames = 0;
 };
-
-// The scores the sessions logged when they ended, in order.
-std::vector<int> loggedScores(const LogCapture& log)
-{
-    std::vector<int> scores;
-    for (const std::string& line : log.lines()) {
-        int score = -1, stars = 0;
-        if (std::sscanf(line.c_str(), "Info: session ended with score %d and %d stars", &score, &stars) == 2)
-            scores.push_back(score);
-    }
-    return scores;
-}
 
 TEST(LabJourneyE2e, ANewTraineesFirstLabLessonIsScoredStoredUnlocksTheNextAndPlaysBackToTheSameScore)
 {

@@ -18,6 +18,7 @@
 
 #include "../../app/StagedRun.h"
 #include "support/ClickDriver.h"
+#include "support/LoggedScores.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -26,6 +27,7 @@
 namespace zemora {
 namespace {
 
+using test::loggedScores;
 namespace fs = std::filesystem;
 
 // The first freestyle lesson, the one the clicks open; it has X-ray images.
@@ -52,18 +54,6 @@ std::string windowImage(const char* path)
 void postMotion(VelmorApplication& app, float vertical)
 {
     app.frameListener()->postEvent(makeEvent(event::kScopeMotion, kSourceUser, ScopeMotionPayload{vertical, 0.0f, -1}));
-}
-
-// The scores the sessions logged when they ended, in order.
-std::vector<int> loggedScores(const LogCapture& log)
-{
-    std::vector<int> scores;
-    for (const std::string& line : log.lines()) {
-        int score = -1, stars = 0;
-        if (std::sscanf(line.c_str(), "Info: session ended with score %d and %d stars", &score, &stars) == 2)
-            scores.push_back(score);
-    }
-    return scores;
 }
 
 // The guest's snapshots: one taken from the lesson's own picture, one damaged file that must not be offered.

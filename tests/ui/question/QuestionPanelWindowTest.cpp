@@ -14,25 +14,18 @@
 
 #include "../../app/StagedRun.h"
 #include "support/ClickDriver.h"
+#include "support/MenuWindows.h"
 
 namespace zemora {
 namespace {
 
+using test::answerBox;
 using test::ClickDriver;
 using test::Press;
 using test::Step;
 using test::visible;
 
 constexpr int kQuestionGoal = 50;
-
-CEGUI::Window* answerBox(const std::string& text)
-{
-    CEGUI::Window* answers = getWindow(paths::kQuestionAnswers);
-    for (size_t i = 0; answers && i < answers->getChildCount(); ++i)
-        if (answers->getChildAtIdx(i)->getText() == CEGUI::String(text.c_str()))
-            return answers->getChildAtIdx(i);
-    return nullptr;
-}
 
 TEST(QuestionPanelWindow, AnsweredByClicksReviewedAndClosed)
 {
