@@ -99,7 +99,12 @@ TEST(CoverageSession, TheScopeCameraLooksIntoTheSegmentAndTheRecordingKeepsIt)
     ASSERT_NE(coverage, nullptr);
     EXPECT_EQ(coverage->seenCount(), 1) << "the tip is 10 from the orifice, looking straight at it";
     EXPECT_GT(coverage->midLumenPercent(), 90.0f) << "a straight pipe keeps the tube on its axis";
+    // Ended, the recording is saved once the recorder has caught up, as the menus save it.
     session.endSession();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (session.recorderBehindMicros() > 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    session.finishRecording();
     const RecordingSaveResult& saved = session.lastSave();
     ASSERT_TRUE(saved.saved) << saved.error;
 
