@@ -612,7 +612,7 @@ HudSources VelmorApplication::hudSources()
                                [words](const std::string& text) { return words ? words->translate(text) : text; });
         if (mFrameListener)
             plan.volume = mFrameListener->volume();
-        plan.labels = floatingLabelSpecs(
+        plan.labels = floatingLabelPlans(
             mSetupInfo->lesson().labels, [this](const std::string& area) { return mWorldAreas.find(area) != nullptr; },
             [words](const std::string& text) { return words ? words->translate(text) : text; });
         return plan;

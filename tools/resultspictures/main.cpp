@@ -6,7 +6,7 @@
 //   poor: slow, in a muddled order (RB2 before RB1, then again; LB3 before LB1+2; LB8 before LB6), the lingula,
 //   RB7, RB9, LB9 and LB10 left out (though some are glimpsed on the way), rubbing the wall.
 // Exit status 0 on success, 1 on failure, 2 on usage.
-#include "InspectionPath.h"
+#include "CameraTour.h"
 #include "DemoCoverage.h"
 
 #include "assessment/AssessmentSession.h"
@@ -47,7 +47,7 @@ bool runInspection(const DemoCoverage& demo, const LessonDefinition& lesson, boo
         pace.speed = 9.0f;
         pace.lookSeconds = 2.5;
     }
-    InspectionPath path(demo.lines, pace, [&](double now, const ScopeFrameState& scope) {
+    CameraTour path(demo.lines, pace, [&](double now, const ScopeFrameState& scope) {
         GoalFrameInputs goals;
         goals.scopeInserted = scope.insertion > 0.0f;
         goals.tipPosition = scope.tipPosition;

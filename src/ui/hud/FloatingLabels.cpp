@@ -23,20 +23,20 @@ std::string argb(const Colour& c)
     return text;
 }
 
-FloatingLabelSpec specOf(const LabelDefinition& label, int number, bool shownNear, bool shownFar,
+FloatingLabelPlan planOf(const LabelDefinition& label, int number, bool shownNear, bool shownFar,
                          const TranslateFn& translate)
 {
-    FloatingLabelSpec spec;
-    spec.name = "LABEL" + std::to_string(number);
-    spec.text = translate ? translate(label.textId) : label.textId;
-    spec.area = label.area;
-    spec.shownNear = shownNear;
-    spec.shownFar = shownFar;
-    spec.font = label.font;
-    spec.colour = argb(label.colour);
-    spec.toggleDistance = label.visToggleDistance;
-    spec.absMaxDistance = label.visAbsMaxDistance;
-    return spec;
+    FloatingLabelPlan plan;
+    plan.name = "LABEL" + std::to_string(number);
+    plan.text = translate ? translate(label.textId) : label.textId;
+    plan.area = label.area;
+    plan.shownNear = shownNear;
+    plan.shownFar = shownFar;
+    plan.font = label.font;
+    plan.colour = argb(label.colour);
+    plan.toggleDistance = label.visToggleDistance;
+    plan.absMaxDistance = label.visAbsMaxDistance;
+    return plan;
 }
 
 float distance(const Vector3& a, const Vector3& b)
@@ -47,24 +47,24 @@ float distance(const Vector3& a, const Vector3& b)
 
 } // namespace
 
-std::vector<FloatingLabelSpec> floatingLabelSpecs(const std::vector<LabelDefinition>& labels,
+std::vector<FloatingLabelPlan> floatingLabelPlans(const std::vector<LabelDefinition>& labels,
                                                   const std::function<bool(const std::string&)>& areaFound,
                                                   const TranslateFn& translate)
 {
-    std::vector<FloatingLabelSpec> specs;
+    std::vector<FloatingLabelPlan> plans;
     int count = 0;
     for (const LabelDefinition& label : labels) {
         if (!areaFound || !areaFound(label.area))
             continue;
-        specs.push_back(specOf(label, ++count, label.subLabels.empty(), !label.isSubLabel, translate));
+        plans.push_back(planOf(label, ++count, label.subLabels.empty(), !label.isSubLabel, translate));
         for (const LabelDefinition& sub : label.subLabels)
             if (areaFound(sub.area))
-                specs.push_back(specOf(sub, ++count, true, false, translate));
+                plans.push_back(planOf(sub, ++count, true, false, translate));
     }
-    return specs;
+    return plans;
 }
 
-bool labelWanted(const FloatingLabelSpec& label, float d, bool scopeMode)
+bool labelWanted(const FloatingLabelPlan& label, float d, bool scopeMode)
 {
     const float s = scopeMode ? 0.1f : 1.0f;
     const bool near = d <= label.toggleDistance * s;
@@ -89,12 +89,12 @@ std::optional<PixelPoint> labelCentre(float ndcX, float ndcY, bool inFront, cons
     return PixelPoint{float(area.left) + x * float(area.width()), float(area.top) + y * float(area.height())};
 }
 
-void FloatingLabels::create(const std::vector<FloatingLabelSpec>& specs)
+void FloatingLabels::create(const std::vector<FloatingLabelPlan>& plans)
 {
     clear();
-    for (const FloatingLabelSpec& spec : specs) {
-        mWindows.createLabelWindow(spec.name, spec.text, spec.font, spec.colour);
-        mLabels.push_back({spec});
+    for (const FloatingLabelPlan& plan : plans) {
+        mWindows.createLabelWindow(plan.name, plan.text, plan.font, plan.colour);
+        mLabels.push_back({plan});
     }
 }
 
@@ -120,15 +120,15 @@ void FloatingLabels::updateLabel(Label& label, std::size_t index, const LabelSce
     const int mode = scene.cameraMode();
     const bool jump = !label.updated || mode != label.mode;
     label.mode = mode;
-    const float d = distance(scene.cameraPosition(), scene.areaPosition(label.spec.area));
-    const bool wanted = labelWanted(label.spec, d, mode == 0);
+    const float d = distance(scene.cameraPosition(), scene.areaPosition(label.plan.area));
+    const bool wanted = labelWanted(label.plan, d, mode == 0);
     label.alpha = jump ? (wanted ? 1.0f : 0.0f) : fadedAlpha(label.alpha, wanted, nowMs - label.updatedMs);
     label.updated = true;
     label.updatedMs = nowMs;
 
     const bool refresh = (std::int64_t(index) + mFrames) % kRefreshStride == 0;
     if (!label.anchor || (refresh && nowMs >= label.nextRefreshMs)) {
-        label.anchor = scene.anchor(label.spec.area);
+        label.anchor = scene.anchor(label.plan.area);
         label.nextRefreshMs = nowMs + kAnchorRefreshMs;
     }
     // No anchor, an anchor out of view, or faded out: the label is hidden.
@@ -140,7 +140,7 @@ void FloatingLabels::updateLabel(Label& label, std::size_t index, const LabelSce
         if (centre && !shown.contains(int(centre->x), int(centre->y)))
             centre.reset();
     }
-    mWindows.placeLabel(label.spec.name, centre, label.alpha);
+    mWindows.placeLabel(label.plan.name, centre, label.alpha);
 }
 
 } // namespace zemora

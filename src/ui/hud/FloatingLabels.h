@@ -18,12 +18,12 @@ struct LabelDefinition;
 
 // One label per lesson label whose area the scene has, each followed by its sub-labels with such areas. A label
 // with sub-labels hides when near (they show instead); a sub-label shows only when near.
-std::vector<FloatingLabelSpec> floatingLabelSpecs(const std::vector<LabelDefinition>& labels,
+std::vector<FloatingLabelPlan> floatingLabelPlans(const std::vector<LabelDefinition>& labels,
                                                   const std::function<bool(const std::string&)>& areaFound,
                                                   const TranslateFn& translate);
 
 // The label wants to show at `distance` from the camera; the scope camera (mode 0) sees ten times closer.
-bool labelWanted(const FloatingLabelSpec& label, float distance, bool scopeMode);
+bool labelWanted(const FloatingLabelPlan& label, float distance, bool scopeMode);
 // The alpha `elapsedMs` later, moving towards 1 (shown) or 0 by 0.002 per millisecond.
 float fadedAlpha(float alpha, bool shown, std::int64_t elapsedMs);
 // The label's centre in window pixels: the anchor's normalized device coordinates mapped into the picture's
@@ -50,7 +50,7 @@ public:
     FloatingLabels(const FloatingLabels&) = delete;
     FloatingLabels& operator=(const FloatingLabels&) = delete;
 
-    void create(const std::vector<FloatingLabelSpec>& specs);
+    void create(const std::vector<FloatingLabelPlan>& plans);
     void clear();
     // One frame at `nowMs`: the camera's projection covers `viewport` (window pixels); labels show only inside
     // `shown`, the free area the picture lies in.
@@ -59,7 +59,7 @@ public:
 
 private:
     struct Label {
-        FloatingLabelSpec spec;
+        FloatingLabelPlan plan;
         int mode = -1;
         bool updated = false;
         std::int64_t updatedMs = 0;

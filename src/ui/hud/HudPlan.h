@@ -32,7 +32,7 @@ std::string toolIconImage(const ToolEntry& entry, bool disabled);
 std::string toolTipText(const std::string& label, const std::string& tooltip);
 
 // A name floating over the picture beside the area it names.
-struct FloatingLabelSpec {
+struct FloatingLabelPlan {
     std::string name;  // "LABEL%d", counted in creation order from 1
     std::string text;  // translated
     std::string area;
@@ -66,7 +66,7 @@ struct HudPlan {
     // The tooltip box text of each toolbar entry, in the entries' order, translated.
     std::vector<std::string> toolTips;
     // The lesson's floating labels whose areas the scene has (filled by whoever knows the scene).
-    std::vector<FloatingLabelSpec> labels;
+    std::vector<FloatingLabelPlan> labels;
     // Name1 .. Name5 of the Info page's scope picture, translated.
     std::array<std::string, 5> infoLabels;
 };

@@ -30,7 +30,7 @@ TEST(FloatingLabels, LabelsWithKnownAreasAndTheirSubLabelsInOrder)
     labels[0].colour = {1.0f, 1.0f, 0.8f, 1.0f};
     labels[2].subLabels = {labelOf("RB1", "RB1", true), labelOf("RB9", "Missing", true), labelOf("RB2", "RB2", true)};
     const std::set<std::string> areas = {"VocalCords", "RUL", "RB1", "RB2"};
-    const auto specs = floatingLabelSpecs(
+    const auto plans = floatingLabelPlans(
         labels, [&areas](const std::string& a) { return areas.count(a) > 0; },
         [](const std::string& text) { return "<" + text + ">"; });
 
@@ -45,28 +45,28 @@ TEST(FloatingLabels, LabelsWithKnownAreasAndTheirSubLabelsInOrder)
         {"LABEL3", "<RB1>", true, false},
         {"LABEL4", "<RB2>", true, false},  // the missing area's sub-label takes no number
     };
-    ASSERT_EQ(specs.size(), 4u);
+    ASSERT_EQ(plans.size(), 4u);
     for (std::size_t i = 0; i < 4; ++i) {
         SCOPED_TRACE(expected[i].name);
-        EXPECT_EQ(specs[i].name, expected[i].name);
-        EXPECT_EQ(specs[i].text, expected[i].text);
-        EXPECT_EQ(specs[i].shownNear, expected[i].near);
-        EXPECT_EQ(specs[i].shownFar, expected[i].far);
+        EXPECT_EQ(plans[i].name, expected[i].name);
+        EXPECT_EQ(plans[i].text, expected[i].text);
+        EXPECT_EQ(plans[i].shownNear, expected[i].near);
+        EXPECT_EQ(plans[i].shownFar, expected[i].far);
     }
-    EXPECT_EQ(specs[0].colour, "FFFFFFCC") << "alpha, red, green, blue";
+    EXPECT_EQ(plans[0].colour, "FFFFFFCC") << "alpha, red, green, blue";
 }
 
 TEST(FloatingLabels, NearFarAndTheLimit)
 {
-    FloatingLabelSpec main;   // toggle 80, no limit
+    FloatingLabelPlan main;   // toggle 80, no limit
     main.shownNear = false;   // has sub-labels
-    FloatingLabelSpec sub;
+    FloatingLabelPlan sub;
     sub.shownFar = false;
-    FloatingLabelSpec limited;
+    FloatingLabelPlan limited;
     limited.absMaxDistance = 200.0f;
     struct Case {
         const char* rule;
-        const FloatingLabelSpec* label;
+        const FloatingLabelPlan* label;
         float distance;
         bool scope;
         bool wanted;
@@ -152,7 +152,7 @@ TEST(FloatingLabels, UpdateShowsFadesAndHidesLabels)
     test::FakeHudWindows windows;
     FakeScene scene;
     scene.areas = {{"Near", {0.0f, 0.0f, -50.0f}}, {"Far", {45.0f, 0.0f, -100.0f}}, {"Behind", {0.0f, 0.0f, 90.0f}}};
-    FloatingLabelSpec near, far, behind;
+    FloatingLabelPlan near, far, behind;
     near.name = "LABEL1", near.area = "Near";
     far.name = "LABEL2", far.area = "Far", far.shownFar = false;  // a sub-label: only near
     behind.name = "LABEL3", behind.area = "Behind";

@@ -18,10 +18,10 @@ struct PathPace {
     float upperAirway = 145.0f; // depth at the trachea's start
 };
 
-class InspectionPath {
+class CameraTour {
 public:
     using Frame = std::function<void(double now, const ScopeFrameState& scope)>;
-    InspectionPath(const CentreLines& lines, PathPace pace, Frame frame);
+    CameraTour(const CentreLines& lines, PathPace pace, Frame frame);
 
     // From outside the patient to the trachea's start.
     void enter();

@@ -1,4 +1,4 @@
-#include "InspectionPath.h"
+#include "CameraTour.h"
 
 #include "assessment/VectorMath.h"
 
@@ -11,7 +11,7 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 }
 
-InspectionPath::InspectionPath(const CentreLines& lines, PathPace pace, Frame frame)
+CameraTour::CameraTour(const CentreLines& lines, PathPace pace, Frame frame)
     : mLines(lines), mPace(pace), mFrame(std::move(frame))
 {
     const int trachea = lines.find("Trachea");
@@ -20,7 +20,7 @@ InspectionPath::InspectionPath(const CentreLines& lines, PathPace pace, Frame fr
     mView = normalised(lines.branches()[size_t(trachea)].end - mEye);
 }
 
-std::vector<int> InspectionPath::chain(int branch) const
+std::vector<int> CameraTour::chain(int branch) const
 {
     std::vector<int> c;
     for (int b = branch; b >= 0; b = mLines.branches()[size_t(b)].parent) {
@@ -32,7 +32,7 @@ std::vector<int> InspectionPath::chain(int branch) const
     return c;
 }
 
-void InspectionPath::emit(const Vector3& eye, const Vector3& view, float depth)
+void CameraTour::emit(const Vector3& eye, const Vector3& view, float depth)
 {
     mNow += kFrame;
     ScopeFrameState s;
@@ -44,7 +44,7 @@ void InspectionPath::emit(const Vector3& eye, const Vector3& view, float depth)
     mFrame(mNow, s);
 }
 
-void InspectionPath::moveTo(const Vector3& target, float depth, const Vector3& view)
+void CameraTour::moveTo(const Vector3& target, float depth, const Vector3& view)
 {
     const float length = distance(mEye, target);
     const int steps = std::max(1, int(std::ceil(length / (mPace.speed * kFrame))));
@@ -59,7 +59,7 @@ void InspectionPath::moveTo(const Vector3& target, float depth, const Vector3& v
     mView = view;
 }
 
-void InspectionPath::enter()
+void CameraTour::enter()
 {
     const int steps = int(mPace.upperAirway / (mPace.speed * kFrame));
     for (int i = 1; i <= steps; ++i)
@@ -67,7 +67,7 @@ void InspectionPath::enter()
     mDepth = mPace.upperAirway;
 }
 
-void InspectionPath::inspect(const std::string& segment)
+void CameraTour::inspect(const std::string& segment)
 {
     const int target = mLines.find(segment);
     if (target < 0)
@@ -108,7 +108,7 @@ void InspectionPath::inspect(const std::string& segment)
     mTouch = touch;
 }
 
-void InspectionPath::withdraw()
+void CameraTour::withdraw()
 {
     for (size_t i = mChain.size(); i-- > 1;) {
         const Vector3 p = mLines.branches()[size_t(mChain[i])].start;
