@@ -24,12 +24,17 @@ inline CEGUI::Window* tileAt(std::size_t index)
 {
     CEGUI::Window* pane = getWindow(paths::kPane);
     for (std::size_t i = 0; pane && i < pane->getChildCount(); ++i)
-        if (pane->getChildAtIdx(i)->getType() == "Velmor/pImageTextButton" && index-- == 0)
+        if (pane->getChildAtIdx(i)->getType() == "Velmor/pImageTextButton" && pane->getChildAtIdx(i)->isVisible() &&
+            index-- == 0)
             return pane->getChildAtIdx(i);
     return nullptr;
 }
 
-inline bool hasPadlock(const CEGUI::Window* tile) { return tile && tile->isChild("Padlock"); }
+// Tiles keep their badges and show those that apply.
+inline bool hasPadlock(const CEGUI::Window* tile)
+{
+    return tile && tile->isChild("Padlock") && tile->getChild("Padlock")->isVisible();
+}
 
 // The question panel's answer box showing `text`; none while the panel shows no such answer.
 inline CEGUI::Window* answerBox(const std::string& text)

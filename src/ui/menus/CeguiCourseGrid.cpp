@@ -33,23 +33,36 @@ CEGUI::Window* addBadge(CEGUI::Window* tile, const std::string& type, const std:
 
 CEGUI::UDim px(float pixels) { return CEGUI::UDim(0.0f, pixels); }
 
-void addCaption(CEGUI::Window* tile, const std::string& text, float x, float y)
+CEGUI::Window* addCaption(CEGUI::Window* tile, const char* name, float x)
 {
-    if (CEGUI::Window* caption = addBadge(tile, "Velmor/OutlinedText", "myCaption",
-                                          CEGUI::UVector2(px(x), CEGUI::UDim(0.5625f, y)),
-                                          CEGUI::USize(CEGUI::UDim(1.0f, 0.0f), px(24)))) {
+    CEGUI::Window* caption =
+        addBadge(tile, "Velmor/OutlinedText", name, CEGUI::UVector2(px(x), CEGUI::UDim(0.5625f, -26.0f)),
+                 CEGUI::USize(CEGUI::UDim(1.0f, 0.0f), px(24)));
+    if (caption) {
         caption->setFont("titleFontB");
         caption->setProperty("TextColours", kWhiteText);
-        setTextExempt(caption, text);
     }
+    return caption;
 }
 
-void addStar(CEGUI::Window* tile, const std::string& name, float x, bool full)
+CEGUI::Window* addStar(CEGUI::Window* tile, const std::string& name, float x)
 {
-    if (CEGUI::Window* star = addBadge(tile, "Velmor/StaticImage", name,
-                                       CEGUI::UVector2(px(x), CEGUI::UDim(0.5625f, -24.0f)),
-                                       CEGUI::USize(px(24), px(24))))
-        star->setProperty("Image", schemeImageProperty(full ? "TickFull" : "TickEmpty"));
+    return addBadge(tile, "Velmor/StaticImage", name, CEGUI::UVector2(px(x), CEGUI::UDim(0.5625f, -24.0f)),
+                    CEGUI::USize(px(24), px(24)));
+}
+
+void showStar(CEGUI::Window* star, bool full)
+{
+    if (!star)
+        return;
+    star->setProperty("Image", schemeImageProperty(full ? "TickFull" : "TickEmpty"));
+    star->setVisible(true);
+}
+
+void hide(CEGUI::Window* w)
+{
+    if (w)
+        w->setVisible(false);
 }
 
 } // namespace
@@ -80,15 +93,14 @@ void CeguiCourseGrid::build(int lessonKind, const std::string& coursePath, int u
     const std::vector<CatalogueEntry> items =
         coursePath.empty() ? listCourses(catalogueRoot(lessonKind)) : listLessons(coursePath);
 
-    for (CEGUI::Event::Connection& c : mConnections)
-        c->disconnect();
-    mConnections.clear();
-    mTiles.clear();
+    mShown = 0;
     CEGUI::Window* choose = getWindow(paths::kChoose);
     CEGUI::Window* pane = getWindow(paths::kPane);
     if (!choose || !pane)
         return;
-    clearContainer(pane);
+    // Tiles an earlier menu left in the pane go before this grid's first are made.
+    if (mTiles.empty())
+        clearContainer(pane);
 
     const CEGUI::Sizef view = choose->getPixelSize();
     mLayout = gridLayout(int(view.d_width), int(view.d_height), int(items.size()));
@@ -116,31 +128,61 @@ void CeguiCourseGrid::build(int lessonKind, const std::string& coursePath, int u
         badges = lessonBadges(ids, mRecords, userId);
     }
     for (size_t i = 0; i < items.size(); ++i) {
-        CEGUI::Window* tile = createWindow("Velmor/pImageTextButton");
-        if (!tile)
-            return;
+        if (i >= mTiles.size() && !addTile(pane))
+            break;
+        const Tile& t = mTiles[i];
+        CEGUI::Window* tile = t.button;
         const TilePlace place = tilePlace(mLayout, int(i));
         tile->setPosition(CEGUI::UVector2(px(float(place.x)), px(float(place.y))));
-        tile->setSize(CEGUI::USize(px(kTileSize), px(kTileSize)));
         setTextTranslated(tile, catalogueDisplayName(items[i].folder));
         const std::string thumb = entryThumbnail(items[i].folder);
-        if (!thumb.empty())
-            if (CEGUI::Image* image = loadImage("", thumb))
-                tile->setProperty("Image", image->getName());
+        CEGUI::Image* image = thumb.empty() ? nullptr : loadImage("", thumb);
+        tile->setProperty("Image", image ? image->getName() : CEGUI::String());
         tile->setProperty("FileName", items[i].folder);
-        mConnections.push_back(tile->subscribeEvent(
-            CEGUI::PushButton::EventClicked, CEGUI::Event::Subscriber(&CeguiCourseGrid::tileClicked, this)));
-        mTiles.push_back(tile);
+        for (CEGUI::Window* badge : {t.darkness, t.padlock, t.stars[0], t.stars[1], t.stars[2], t.courseStar, t.caption})
+            hide(badge);
         if (lab && coursePath.empty())
-            addCourseBadge(tile, items[i].folder, userId);
+            showCourseBadge(t, items[i].folder, userId);
         else if (i < badges.size())
-            addLessonBadge(tile, badges[i]);
-        // The tile joins the pane once it is complete: each badge added to a shown tile costs a layout pass.
-        pane->addChild(tile);
+            showLessonBadge(t, badges[i]);
+        tile->setVisible(true);
+        ++mShown;
     }
+    for (size_t i = size_t(mShown); i < mTiles.size(); ++i)
+        mTiles[i].button->setVisible(false);
 }
 
-void CeguiCourseGrid::addCourseBadge(CEGUI::Window* tile, const std::string& folder, int userId)
+bool CeguiCourseGrid::addTile(CEGUI::Window* pane)
+{
+    CEGUI::Window* button = createWindow("Velmor/pImageTextButton");
+    if (!button)
+        return false;
+    button->setSize(CEGUI::USize(px(kTileSize), px(kTileSize)));
+    Tile t;
+    t.button = button;
+    t.darkness = addBadge(button, "Velmor/ColouredArea", "Darkness", CEGUI::UVector2(px(0), px(0)),
+                          CEGUI::USize(CEGUI::UDim(1.0f, 0.0f), CEGUI::UDim(1.0f, 0.0f)), true);
+    if (t.darkness)
+        t.darkness->setProperty("Colour", "80FFFFFF");
+    t.padlock = addBadge(button, "Velmor/StaticImage", "Padlock", CEGUI::UVector2(CEGUI::UDim(0.5f, -22.0f), px(15)),
+                         CEGUI::USize(px(44), px(60)), true);
+    if (t.padlock) {
+        t.padlock->setProperty("Image", schemeImageProperty("Padlock"));
+        t.padlock->setAlwaysOnTop(true);
+    }
+    for (int s = 0; s < 3; ++s)
+        t.stars[s] = addStar(button, "myStar" + std::to_string(s), 3.0f + 26.0f * float(s));
+    t.courseStar = addStar(button, "myStar", 3.0f);
+    // A lesson's best score sits after its three stars, a course's count after its one.
+    t.caption = addCaption(button, "myCaption", 81.0f);
+    mConnections.push_back(button->subscribeEvent(
+        CEGUI::PushButton::EventClicked, CEGUI::Event::Subscriber(&CeguiCourseGrid::tileClicked, this)));
+    pane->addChild(button);
+    mTiles.push_back(t);
+    return true;
+}
+
+void CeguiCourseGrid::showCourseBadge(const Tile& tile, const std::string& folder, int userId)
 {
     class RecordStars : public LessonStars {
     public:
@@ -158,28 +200,30 @@ void CeguiCourseGrid::addCourseBadge(CEGUI::Window* tile, const std::string& fol
     const StarCount count = courseStars(folder, RecordStars(mRecords), userId);
     if (count.stars < 1)
         return;
-    addStar(tile, "myStar", 3.0f, true);
-    addCaption(tile, courseStarCaption(count.stars, count.maximum), 29.0f, -26.0f);
+    showStar(tile.courseStar, true);
+    if (tile.caption) {
+        tile.caption->setXPosition(px(29.0f));
+        setTextExempt(tile.caption, courseStarCaption(count.stars, count.maximum));
+        tile.caption->setVisible(true);
+    }
 }
 
-void CeguiCourseGrid::addLessonBadge(CEGUI::Window* tile, const LessonBadge& badge)
+void CeguiCourseGrid::showLessonBadge(const Tile& tile, const LessonBadge& badge)
 {
     if (!badge.open) {
-        if (CEGUI::Window* dark = addBadge(tile, "Velmor/ColouredArea", "Darkness", CEGUI::UVector2(px(0), px(0)),
-                                           CEGUI::USize(CEGUI::UDim(1.0f, 0.0f), CEGUI::UDim(1.0f, 0.0f)), true))
-            dark->setProperty("Colour", "80FFFFFF");
-        if (CEGUI::Window* padlock =
-                addBadge(tile, "Velmor/StaticImage", "Padlock", CEGUI::UVector2(CEGUI::UDim(0.5f, -22.0f), px(15)),
-                         CEGUI::USize(px(44), px(60)), true)) {
-            padlock->setProperty("Image", schemeImageProperty("Padlock"));
-            padlock->setAlwaysOnTop(true);
-        }
+        if (tile.darkness)
+            tile.darkness->setVisible(true);
+        if (tile.padlock)
+            tile.padlock->setVisible(true);
         return;
     }
     for (int s = 0; s < 3; ++s)
-        addStar(tile, "myStar" + std::to_string(s), 3.0f + 26.0f * float(s), s < badge.stars);
-    if (badge.scored)
-        addCaption(tile, lessonScoreCaption(badge.bestScore), 81.0f, -26.0f);
+        showStar(tile.stars[s], s < badge.stars);
+    if (badge.scored && tile.caption) {
+        tile.caption->setXPosition(px(81.0f));
+        setTextExempt(tile.caption, lessonScoreCaption(badge.bestScore));
+        tile.caption->setVisible(true);
+    }
 }
 
 void CeguiCourseGrid::page(int step)

@@ -33,19 +33,31 @@ public:
 
     const GridLayout& layout() const { return mLayout; }
     const GridPaging& paging() const { return mPaging; }
-    int tileCount() const { return int(mTiles.size()); }
+    int tileCount() const { return mShown; }
 
 private:
     void showFades();
-    void addCourseBadge(CEGUI::Window* tile, const std::string& folder, int userId);
-    void addLessonBadge(CEGUI::Window* tile, const LessonBadge& badge);
+    // A tile with every badge it can show, made once and kept: building a grid shows, places and fills tiles
+    // instead of creating and destroying hundreds of windows each time.
+    struct Tile {
+        CEGUI::Window* button = nullptr;
+        CEGUI::Window* darkness = nullptr;
+        CEGUI::Window* padlock = nullptr;
+        CEGUI::Window* stars[3] = {};
+        CEGUI::Window* courseStar = nullptr;
+        CEGUI::Window* caption = nullptr;
+    };
+    bool addTile(CEGUI::Window* pane);
+    void showCourseBadge(const Tile& tile, const std::string& folder, int userId);
+    void showLessonBadge(const Tile& tile, const LessonBadge& badge);
     bool tileClicked(const CEGUI::EventArgs& args);
 
     const LessonRecords& mRecords;
     std::function<void(const std::string&)> mOnTile;
     GridLayout mLayout;
     GridPaging mPaging;
-    std::vector<CEGUI::Window*> mTiles;
+    std::vector<Tile> mTiles;  // the first mShown are the grid's
+    int mShown = 0;
     std::string mPendingTile;
     std::vector<CEGUI::Event::Connection> mConnections;
 };
