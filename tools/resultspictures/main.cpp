@@ -77,7 +77,7 @@ bool runInspection(const DemoCoverage& demo, const LessonDefinition& lesson, boo
     result.finalScore = computeFinalScore(lesson.scoringComponents, session.metrics(), {finished},
                                           currentRecordingVersion(), &result.components);
     result.stars = starCount(result.finalScore);
-    ResultsHeader header{"Ann Example", "Bronchoscopy", "04_SystematicInspection", "2026-12-13 21:30:00", {}};
+    ResultsHeader header{"Ann Example", "Bronchoscopy", "04_AssessedInspection", "2026-12-13 21:30:00", {}};
     const std::string name = good ? "good" : "poor";
     for (const SessionPicture& p : drawSessionPictures(session.metrics(), demo.lines, lesson.coverage.order,
                                                         lesson.userOptions.pressureDisplaySource,

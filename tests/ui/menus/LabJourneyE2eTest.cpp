@@ -125,6 +125,7 @@ TEST(LabJourneyE2e, ANewTraineesFirstLabLessonIsScoredStoredUnlocksTheNextAndPla
         {"lab lessons: the second locked", [&] { return lessonGrid() && tileAt(1); },
          [&] {
              secondLockedBefore = hasPadlock(tileAt(1));
+             picture("menu_lab_lessons.png");
              click.clickWindow(firstTile());
          }},
         {"lesson pop-over", [&] { return visible(paths::kPopOverBody); }, [&] { click.click(paths::kPopOverStart); }},
