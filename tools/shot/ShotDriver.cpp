@@ -126,6 +126,9 @@ void ShotDriver::preRenderTargetUpdate(const Ogre::RenderTargetEvent&)
 #pragma GCC diagnostic pop
     mCameraNode->setPosition(mEye);
     mCameraNode->setOrientation(mOrientation);
+    // The airway at rest, neither breathing nor beating, so that a view is the same picture from run to run.
+    if (LessonScene* scene = mApp.lessonScene())
+        scene->setPoseWeights({0.0f, 0.0f, 0.0f});
     // The GUI renderer leaves the clip rectangle of the last window it drew switched on, which would cut the
     // scope view down to that rectangle.
     mApp.root()->getRenderSystem()->setScissorTest(false);
@@ -136,10 +139,12 @@ bool ShotDriver::frameEnded(const Ogre::FrameEvent&)
     if (mDone || mRunningFrames < kSettleFrames)
         return true;
     Ogre::RenderTexture* target = mApp.scopeTarget();
+    // A lower render level draws into part of the texture only.
+    const Ogre::Viewport* view = target->getViewport(0);
+    const Ogre::uint32 width = Ogre::uint32(view->getActualWidth()), height = Ogre::uint32(view->getActualHeight());
     Ogre::Image picture;
-    picture.create(Ogre::PF_BYTE_RGB, target->getWidth(), target->getHeight());
-    target->copyContentsToMemory(Ogre::Box(0, 0, target->getWidth(), target->getHeight()), picture.getPixelBox(),
-                                 Ogre::RenderTarget::FB_AUTO);
+    picture.create(Ogre::PF_BYTE_RGB, width, height);
+    target->copyContentsToMemory(Ogre::Box(0, 0, width, height), picture.getPixelBox(), Ogre::RenderTarget::FB_AUTO);
     if (picture.getWidth() != mOptions.width || picture.getHeight() != mOptions.height)
         picture.resize(static_cast<Ogre::ushort>(mOptions.width), static_cast<Ogre::ushort>(mOptions.height));
     target->removeListener(this);
