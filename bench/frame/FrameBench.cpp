@@ -173,11 +173,19 @@ private:
         if (setup->state() != zemora::LessonState::kRunning || !mApp.lessonScene() || !setup->session() ||
             !setup->session()->scopeModel())
             return true;
-        if (!mSteering.start()) {
+        // A lesson that did not load (an unsigned or missing file) runs a session without an airway; its figures
+        // would be those of an empty scene.
+        airwayTriangles = 0;
+        for (Ogre::Entity* entity : mApp.lessonScene()->visibleEntities())
+            for (const Ogre::SubMesh* sub : entity->getMesh()->getSubMeshes())
+                airwayTriangles += int(sub->indexData->indexCount / 3);
+        if (airwayTriangles == 0 || !mSteering.start()) {
             failed = true;
             mApp.requestQuit();
             return true;
         }
+        // The level a first start would choose on this machine, by the program's own measurement.
+        chosenLevel = mApp.measureRenderLevel();
         enter(kSteering);
         return true;
     }
