@@ -2,7 +2,8 @@
 // one the tissue materials have a working technique of the level's scheme (a shader that fails to compile would
 // leave the engine falling back to the full one), the scope view draws into the level's share of its texture and
 // that share shows lit tissue, and the main view keeps showing the texture instead of drawing the airway again.
-// The measurement a first start makes gives a time for every level.
+// The measurement a first start makes gives a time for every level. The window at each level is kept in the build
+// folder's pictures.
 #include <gtest/gtest.h>
 
 #include "app/RenderLevel.h"
@@ -16,6 +17,7 @@
 
 #include <Ogre.h>
 
+#include <filesystem>
 #include <set>
 
 namespace zemora {
@@ -102,6 +104,10 @@ public:
         view.pictureShown = mApp.scopePicture() && mApp.scopePicture()->shown();
         view.scopeTriangles = target.getStatistics().triangleCount;
         view.mainTriangles = mApp.window()->getStatistics().triangleCount;
+        const std::filesystem::path pictures = std::filesystem::path(ZEMORA_BINARY_DIR) / "pictures";
+        std::filesystem::create_directories(pictures);
+        mApp.window()->writeContentsToFile(
+            (pictures / ("window_render_level_" + std::string(renderLevelLetter(level)) + ".png")).string());
         return true;
     }
 
