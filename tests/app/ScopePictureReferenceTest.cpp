@@ -1,6 +1,6 @@
 // The full picture stays as it is: zemora-shot's scope views at the highest render level against reference
-// pictures kept in tests/app/reference/ (the airway at rest, so a view is the same from run to run; two runs
-// differ by at most one level in a few pixels). A lower level is a real change of work: its picture differs from
+// pictures kept in tests/app/reference/ (the airway at rest and the scope's brightness control settled, so a view
+// is the same from run to run: two runs differ by at most one level in a few pixels). A lower level is a real change of work: its picture differs from
 // the full one by more than that noise, yet stays the same view. When the picture is changed on purpose, make the
 // references again from the staged build:
 //

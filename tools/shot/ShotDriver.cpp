@@ -4,19 +4,25 @@
 #include "app/VelmorApplication.h"
 #include "app/scene/LessonScene.h"
 #include "app/scene/ShotViewpoint.h"
+#include "interaction/VelmorFrameListener.h"
 #include "interaction/camera/ScopeLights.h"
 
 #include <Ogre.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace zemora {
 
 namespace {
 
-// Frames the loader may take before the shot gives up, and frames the scope view renders before the picture.
+// Frames the loader may take before the shot gives up, and frames the scope view renders before the picture:
+// at least a few, then until the scope's automatic brightness has come to rest at the shot's viewpoint (it follows
+// the light over a fraction of a second, so on a slow or busy machine fewer frames pass in that time).
 constexpr int kMaxFrames = 5000;
 constexpr int kSettleFrames = 3;
+constexpr int kMaxSettleFrames = 400;
+constexpr double kSettledChange = 1e-4;
 
 } // namespace
 
@@ -138,6 +144,13 @@ bool ShotDriver::frameEnded(const Ogre::FrameEvent&)
 {
     if (mDone || mRunningFrames < kSettleFrames)
         return true;
+    if (const ScopeLights* lights = mApp.frameListener() ? mApp.frameListener()->scopeLights() : nullptr) {
+        const double gain = lights->exposure();
+        const bool settled = std::abs(gain - mLastGain) <= kSettledChange * std::max(gain, 1e-6);
+        mLastGain = gain;
+        if (!settled && mRunningFrames < kMaxSettleFrames)
+            return true;
+    }
     Ogre::RenderTexture* target = mApp.scopeTarget();
     // A lower render level draws into part of the texture only.
     const Ogre::Viewport* view = target->getViewport(0);
