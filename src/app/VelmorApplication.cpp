@@ -9,6 +9,8 @@
 #include "app/ProceduralMeshes.h"
 #include "app/QualitySettings.h"
 #include "app/QualityWindow.h"
+#include "app/RenderLevelViews.h"
+#include "app/ScopePictureView.h"
 #include "app/ResourceTable.h"
 #include "app/SceneLock.h"
 #include "app/ScenarioLoadingBar.h"
@@ -59,6 +61,7 @@
 #include <Overlay/OgreOverlaySystem.h>
 #include <Bites/OgreWindowEventUtilities.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -117,6 +120,31 @@ VelmorApplication::VelmorApplication()
     loadShaderCache();
     createSoundDevice();
     loadUsers();
+    // A first start has just written "Quality.dat"; its render level comes from a short measurement.
+    if (mMeasureRenderLevel && storeRenderLevel((std::filesystem::path(getSettingsFolder()) / kQualityFile).string(), measureRenderLevel()))
+        logFormat("Info: render level \"%s\" stored in %s", renderLevelLetter(mRenderLevel), kQualityFile);
+}
+
+int VelmorApplication::measureRenderLevel()
+{
+    const RenderLevelTimes times = measureRenderLevels(*mRoot);
+    if (times.measured)
+        setRenderLevel(chooseRenderLevel(times.ms, kRenderLevelBudgetMs));
+    return mRenderLevel;
+}
+
+void VelmorApplication::setRenderLevel(int level)
+{
+    mRenderLevel = std::clamp(level, 0, kHighestRenderLevel);
+    if (mScopeTarget && mScopeTarget->getNumViewports() > 0 && mWindow->getNumViewports() > 0)
+        applyRenderLevel(mRenderLevel, *mWindow->getViewport(0), *mScopeTarget->getViewport(0), mScopePicture.get());
+    // The overlay's image shows the part of the texture the scope view draws into.
+    CEGUI::ImageManager& images = CEGUI::ImageManager::getSingleton();
+    if (images.isDefined(kScopeImageName)) {
+        const float scale = renderLevelWork(mRenderLevel).scopeScale;
+        static_cast<CEGUI::BasicImage&>(images.get(kScopeImageName))
+            .setArea(CEGUI::Rectf(0.0f, 0.0f, scale * kScopeTextureWidth, scale * kScopeTextureHeight));
+    }
 }
 
 void VelmorApplication::setIcon()
@@ -171,7 +199,10 @@ void VelmorApplication::createArchiveFactory()
 void VelmorApplication::chooseRenderSystem()
 {
     OgreRenderSystemCatalog catalog(*mRoot);
+    std::error_code ec;
+    mMeasureRenderLevel = !std::filesystem::exists(std::filesystem::path(getSettingsFolder()) / kQualityFile, ec);
     const QualityFolders folders = setUpRenderQuality(getSettingsFolder(), catalog);
+    mRenderLevel = renderLevelForFolder(folders.materials);
     mMeshQualityFolder = folders.meshes;
     mTextureQualityFolder = folders.textures;
     mMaterialQualityFolder = folders.materials;
@@ -723,7 +754,9 @@ void VelmorApplication::setScopeWorkspaceEnabled(bool enabled)
 
 void VelmorApplication::restrictMainScenePass(bool overlayShown, bool scopeMode)
 {
-    if (mMainPassFilter)
+    if (mScopePicture)
+        mScopePicture->viewChanged(overlayShown, scopeMode);
+    else if (mMainPassFilter)
         mMainPassFilter->setFirstQueue(engineRenderQueue(mainScenePassFirstQueue(overlayShown, scopeMode)));
 }
 
@@ -751,7 +784,11 @@ void VelmorApplication::createScopeView()
                                         Ogre::TEX_TYPE_2D, kScopeTextureWidth, kScopeTextureHeight, 1,
                                         Ogre::PF_R8G8B8A8, Ogre::TU_RENDERTARGET | Ogre::TU_AUTOMIPMAP);
     mScopeTarget = texture->getBuffer()->getRenderTarget();
-    mScopeTarget->addViewport(mScopeCamera)->setBackgroundColour(Ogre::ColourValue::Black);
+    Ogre::Viewport* scopeViewport = mScopeTarget->addViewport(mScopeCamera);
+    scopeViewport->setBackgroundColour(Ogre::ColourValue::Black);
+    mScopePicture = std::make_unique<ScopePictureView>(*mSceneManager, *mWindow, *mWindow->getViewport(0),
+                                                       *mScopeTarget, *scopeViewport, texture, *mMainPassFilter,
+                                                       [] { return scopePicturePlacement(kScopeOverlayMask); });
     mViewListener = std::make_unique<ViewLightingListener>(*mSceneManager, *mScopeTarget);
     mViewListener->setBeforeView([this](bool scopeView, bool throughScope) { beforeView(scopeView, throughScope); });
     mViewListener->setScopeExposure([this] {
@@ -762,6 +799,7 @@ void VelmorApplication::createScopeView()
     mScopeTarget->addListener(mViewListener.get());
     setScopeWorkspaceEnabled(false);
     showScopeTextureInOverlay(texture);
+    setRenderLevel(mRenderLevel);
 }
 
 void VelmorApplication::showScopeTextureInOverlay(Ogre::TexturePtr& texture)
@@ -785,6 +823,7 @@ void VelmorApplication::showScopeTextureInOverlay(Ogre::TexturePtr& texture)
 
 void VelmorApplication::destroyScopeView()
 {
+    mScopePicture.reset();
     mWindow->removeListener(mViewListener.get());
     mScopeTarget->removeListener(mViewListener.get());
     mScopeTarget->removeAllViewports();

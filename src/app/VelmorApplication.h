@@ -47,6 +47,7 @@ class GuiResourceProvider;
 class GuiServices;
 class SceneGoalEffects;
 class LensFogVeil;
+class ScopePictureView;
 class LessonScene;
 class MainScenePassFilter;
 struct SessionSetup;
@@ -158,6 +159,12 @@ public:
     int scenesDestroyed() const { return mScenesDestroyed; }
     Ogre::RenderTexture* scopeTarget() const { return mScopeTarget; }
     ViewLightingListener* viewLighting() const { return mViewListener.get(); }
+    ScopePictureView* scopePicture() const { return mScopePicture.get(); }
+    // The render level of the views (RenderLevel.h): from "Quality.dat", or measured at a first start.
+    int renderLevel() const { return mRenderLevel; }
+    void setRenderLevel(int level);
+    // Measures the scope picture's cost at every level and switches to the highest that fits the frame budget.
+    int measureRenderLevel();
     SoundDevice* soundDevice() const { return mSoundDevice.get(); }
     const std::string& meshQualityFolder() const { return mMeshQualityFolder; }
     const std::string& textureQualityFolder() const { return mTextureQualityFolder; }
@@ -214,6 +221,7 @@ private:
     std::unique_ptr<PassMaterialListener> mPassListener;
     std::unique_ptr<MainScenePassFilter> mMainPassFilter;
     std::unique_ptr<LensFogVeil> mLensFog;
+    std::unique_ptr<ScopePictureView> mScopePicture;
     // The scope view renders into a fixed-size texture the GUI shows; off until a session starts.
     Ogre::RenderTexture* mScopeTarget = nullptr;
     std::unique_ptr<ViewLightingListener> mViewListener;
@@ -222,6 +230,8 @@ private:
     std::string mMeshQualityFolder;
     std::string mTextureQualityFolder;
     std::string mMaterialQualityFolder;
+    int mRenderLevel = 2;
+    bool mMeasureRenderLevel = false;
     // Outlives the root: the archives it made are destroyed with the root.
     std::unique_ptr<ObfuscatedZipFactory> mArchiveFactory;
     std::unique_ptr<SoundDevice> mSoundDevice;

@@ -1,4 +1,5 @@
-// The real application on an empty data root under Xvfb: first start, window close, exit status.
+// The real application on an empty data root under Xvfb: first start (with its render level measurement),
+// window close, exit status.
 // gtest comes before Xlib, whose macros (None, Bool) break its templates.
 #include <gtest/gtest.h>
 
@@ -153,6 +154,12 @@ TEST(ApplicationWindow, FirstStartThenCloseEndsWithOneSceneTeardown)
     EXPECT_EQ(countOccurrences(ogreLog, "Dangling pointer"), 0u);
     EXPECT_NE(ogreLog.find("Skipping unload..."), std::string::npos);
     EXPECT_TRUE(std::filesystem::exists(data.str() + "Temp/CEGUI.log"));
+
+    // The first start measured the scope picture's cost and stored the chosen render level in the new file.
+    EXPECT_NE(ogreLog.find("Info: scope picture at the render levels low, medium, high: "), std::string::npos);
+    EXPECT_NE(ogreLog.find("Info: render level \""), std::string::npos);
+    const std::string quality = readFile(data.str() + "Settings/Quality.dat");
+    EXPECT_TRUE(std::regex_search(quality, std::regex("<materials level=\"[LMH]\"")));
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "sim/tissue/TissueWorld.h"
 
 #include "StagedRun.h"
+#include "support/ShotRun.h"
 #include "../platform/TempFolder.h"
 
 #include <FreeImage.h>
@@ -192,25 +193,8 @@ TEST(LessonLoad, EveryDemoLessonReachesTheSessionStart)
     EXPECT_GT(fs::file_size(pictures / "scope_view.png"), 1000u);
 }
 
-struct ShotRun {
-    int status = -1;
-    std::string output;
-};
-
-ShotRun runShot(const std::string& args)
-{
-    const std::string command = ZEMORA_STAGE_DIR "/bin/linux/zemora-shot " + args + " 2>&1";
-    ShotRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return run;
-    char buffer[512];
-    while (fgets(buffer, sizeof buffer, pipe))
-        run.output += buffer;
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
+using test::runShot;
+using test::ShotRun;
 
 // How many distinct colours the picture has, up to `limit`, and its size.
 int distinctColours(const std::string& path, unsigned& width, unsigned& height, int limit = 16)

@@ -8,6 +8,7 @@
 
 #include "app/SetupInfo.h"
 #include "app/VelmorApplication.h"
+#include "app/ScopePictureView.h"
 #include "app/ViewLightingListener.h"
 #include "app/scene/LessonScene.h"
 #include "interaction/VelmorFrameListener.h"
@@ -123,6 +124,10 @@ public:
         if (mRunning == kOverlayFrame - 1) {
             throughScope.read(window);
             window.writeContentsToFile(mPicture.string());
+            pictureShown = mApp.scopePicture() && mApp.scopePicture()->shown();
+            pictureArea = overlay()->getChild("Mask")->getUnclippedOuterRect().get();
+            mainTriangles = window.getStatistics().triangleCount;
+            scopeTriangles = mApp.scopeTarget()->getStatistics().triangleCount;
         } else if (mRunning == kOrbitFrame - 1) {
             withOverlay.read(window);
             overlayArea = overlay()->getChild("Mask")->getUnclippedOuterRect().get();
@@ -156,7 +161,9 @@ public:
     bool overlayHiddenInOrbit = false;
     ViewLights scopeView, mainView, orbitView;
     WindowPicture throughScope, withOverlay;
-    CEGUI::Rectf overlayArea;
+    CEGUI::Rectf overlayArea, pictureArea;
+    bool pictureShown = false;
+    size_t mainTriangles = 0, scopeTriangles = 0;
 
 private:
     static CEGUI::Window* overlay()
@@ -201,12 +208,18 @@ TEST(ScopeModeWindow, TheMainWindowShowsTheAirwayThroughTheScopeLitByTheScopeAlo
     EXPECT_TRUE(driver.orbitView.rendered);
     EXPECT_TRUE(driver.orbitView.spotlightVisible);
 
-    // Through the scope the window shows lit tissue over most of the free area left of the side panel, not the
-    // black background; with the overlay shown, its mask carries the scope picture while the main view draws no
-    // lesson; the orbit mode hides the overlay again (the demo scope has no image overlay).
+    // Through the scope the window shows the scope view's picture, lit tissue over most of the picture's
+    // rectangle, without drawing the airway a second time: the main view's own triangles are a few of the scope
+    // view's. With the overlay shown, its mask carries the scope picture while the main view draws no lesson; the
+    // orbit mode hides the overlay again (the demo scope has no image overlay).
     const WindowPicture& scene = driver.throughScope;
     ASSERT_EQ(scene.rgba.size(), size_t(scene.width) * scene.height * 4);
-    EXPECT_GT(scene.tissueShare(CEGUI::Rectf(0.0f, 0.1f * scene.height, 0.7f * scene.width, 0.95f * scene.height)), 0.6);
+    EXPECT_TRUE(driver.pictureShown);
+    EXPECT_GT(driver.pictureArea.getWidth(), 100.0f);
+    EXPECT_GT(driver.pictureArea.getHeight(), 100.0f);
+    EXPECT_GT(scene.tissueShare(driver.pictureArea), 0.6);
+    EXPECT_GT(driver.scopeTriangles, 1000u);
+    EXPECT_LT(driver.mainTriangles * 10, driver.scopeTriangles);
     EXPECT_TRUE(fs::exists(picture));
     ASSERT_EQ(driver.withOverlay.rgba.size(), scene.rgba.size());
     EXPECT_GT(driver.overlayArea.getWidth(), 100.0f);

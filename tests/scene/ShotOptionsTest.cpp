@@ -16,6 +16,9 @@ TEST(ShotOptions, AcceptedCommandLines)
         {{"lesson", "out.png", "--area", "MainCarina"}, {"lesson", "out.png", "MainCarina", "", 730, 694}},
         {{"--entry", "Nose", "lesson", "out.png"}, {"lesson", "out.png", "", "Nose", 730, 694}},
         {{"lesson", "--size", "128x96", "out.png"}, {"lesson", "out.png", "", "", 128, 96}},
+        {{"lesson", "out.png", "--level", "L"}, {"lesson", "out.png", "", "", 730, 694, kLowRenderLevel}},
+        {{"--level", "M", "lesson", "out.png"}, {"lesson", "out.png", "", "", 730, 694, kMediumRenderLevel}},
+        {{"lesson", "out.png", "--level", "H"}, {"lesson", "out.png", "", "", 730, 694, kHighRenderLevel}},
     };
     for (const auto& c : cases) {
         ShotOptions options;
@@ -27,6 +30,7 @@ TEST(ShotOptions, AcceptedCommandLines)
         EXPECT_EQ(options.entry, c.expected.entry);
         EXPECT_EQ(options.width, c.expected.width);
         EXPECT_EQ(options.height, c.expected.height);
+        EXPECT_EQ(options.renderLevel, c.expected.renderLevel);
     }
 }
 
@@ -47,6 +51,9 @@ TEST(ShotOptions, RefusedCommandLines)
         {{"lesson", "out.png", "--size", "-5x10"}, "--size takes WIDTHxHEIGHT between 1 and 8192, not \"-5x10\""},
         {{"lesson", "out.png", "--size", "99999x10"},
          "--size takes WIDTHxHEIGHT between 1 and 8192, not \"99999x10\""},
+        {{"lesson", "out.png", "--level", "U"}, "--level takes L, M or H, not \"U\""},
+        {{"lesson", "out.png", "--level", "low"}, "--level takes L, M or H, not \"low\""},
+        {{"lesson", "out.png", "--level"}, "--level needs a value"},
     };
     for (const auto& c : cases) {
         ShotOptions options;

@@ -4,19 +4,25 @@
 #include "app/VelmorApplication.h"
 #include "app/scene/LessonScene.h"
 #include "app/scene/ShotViewpoint.h"
+#include "interaction/VelmorFrameListener.h"
 #include "interaction/camera/ScopeLights.h"
 
 #include <Ogre.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace zemora {
 
 namespace {
 
-// Frames the loader may take before the shot gives up, and frames the scope view renders before the picture.
+// Frames the loader may take before the shot gives up, and frames the scope view renders before the picture:
+// at least a few, then until the scope's automatic brightness has come to rest at the shot's viewpoint (it follows
+// the light over a fraction of a second, so on a slow or busy machine fewer frames pass in that time).
 constexpr int kMaxFrames = 5000;
 constexpr int kSettleFrames = 3;
+constexpr int kMaxSettleFrames = 400;
+constexpr double kSettledChange = 1e-4;
 
 } // namespace
 
@@ -126,6 +132,9 @@ void ShotDriver::preRenderTargetUpdate(const Ogre::RenderTargetEvent&)
 #pragma GCC diagnostic pop
     mCameraNode->setPosition(mEye);
     mCameraNode->setOrientation(mOrientation);
+    // The airway at rest, neither breathing nor beating, so that a view is the same picture from run to run.
+    if (LessonScene* scene = mApp.lessonScene())
+        scene->setPoseWeights({0.0f, 0.0f, 0.0f});
     // The GUI renderer leaves the clip rectangle of the last window it drew switched on, which would cut the
     // scope view down to that rectangle.
     mApp.root()->getRenderSystem()->setScissorTest(false);
@@ -135,11 +144,20 @@ bool ShotDriver::frameEnded(const Ogre::FrameEvent&)
 {
     if (mDone || mRunningFrames < kSettleFrames)
         return true;
+    if (const ScopeLights* lights = mApp.frameListener() ? mApp.frameListener()->scopeLights() : nullptr) {
+        const double gain = lights->exposure();
+        const bool settled = std::abs(gain - mLastGain) <= kSettledChange * std::max(gain, 1e-6);
+        mLastGain = gain;
+        if (!settled && mRunningFrames < kMaxSettleFrames)
+            return true;
+    }
     Ogre::RenderTexture* target = mApp.scopeTarget();
+    // A lower render level draws into part of the texture only.
+    const Ogre::Viewport* view = target->getViewport(0);
+    const Ogre::uint32 width = Ogre::uint32(view->getActualWidth()), height = Ogre::uint32(view->getActualHeight());
     Ogre::Image picture;
-    picture.create(Ogre::PF_BYTE_RGB, target->getWidth(), target->getHeight());
-    target->copyContentsToMemory(Ogre::Box(0, 0, target->getWidth(), target->getHeight()), picture.getPixelBox(),
-                                 Ogre::RenderTarget::FB_AUTO);
+    picture.create(Ogre::PF_BYTE_RGB, width, height);
+    target->copyContentsToMemory(Ogre::Box(0, 0, width, height), picture.getPixelBox(), Ogre::RenderTarget::FB_AUTO);
     if (picture.getWidth() != mOptions.width || picture.getHeight() != mOptions.height)
         picture.resize(static_cast<Ogre::ushort>(mOptions.width), static_cast<Ogre::ushort>(mOptions.height));
     target->removeListener(this);

@@ -55,6 +55,7 @@ private:
     Ogre::Light* mLight = nullptr;
     int mFrames = 0;
     int mRunningFrames = 0;
+    double mLastGain = -1.0;
     bool mDone = false;
     int mStatus = 1;
     std::string mReason = "the lesson did not finish loading";

@@ -28,7 +28,7 @@ bool parseShotOptions(const std::vector<std::string>& args, ShotOptions& options
     std::vector<std::string> positional;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (arg == "--area" || arg == "--entry" || arg == "--size") {
+        if (arg == "--area" || arg == "--entry" || arg == "--size" || arg == "--level") {
             if (i + 1 >= args.size() || args[i + 1].empty()) {
                 error = arg + " needs a value";
                 return false;
@@ -38,6 +38,18 @@ bool parseShotOptions(const std::vector<std::string>& args, ShotOptions& options
                 options.area = value;
             else if (arg == "--entry")
                 options.entry = value;
+            else if (arg == "--level") {
+                if (value == "L")
+                    options.renderLevel = kLowRenderLevel;
+                else if (value == "M")
+                    options.renderLevel = kMediumRenderLevel;
+                else if (value == "H")
+                    options.renderLevel = kHighRenderLevel;
+                else {
+                    error = "--level takes L, M or H, not \"" + value + "\"";
+                    return false;
+                }
+            }
             else if (!parseSize(value, options.width, options.height)) {
                 error = "--size takes WIDTHxHEIGHT between 1 and 8192, not \"" + value + "\"";
                 return false;

@@ -1,5 +1,7 @@
 #pragma once
-// The command line of zemora-shot: LESSON_FOLDER OUT.png [--area NAME | --entry NAME] [--size WxH].
+// The command line of zemora-shot: LESSON_FOLDER OUT.png [--area NAME | --entry NAME] [--size WxH] [--level L|M|H].
+#include "app/RenderLevel.h"
+
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@ struct ShotOptions {
     std::string entry;  // stand at this entry point
     unsigned width = 730;
     unsigned height = 694;
+    int renderLevel = kHighestRenderLevel;  // the full picture unless a lower level is asked for
 };
 
 // False with the reason in `error` for a malformed command line.

@@ -1,4 +1,4 @@
-// zemora-shot LESSON_FOLDER OUT.png [--area NAME | --entry NAME] [--size WxH]
+// zemora-shot LESSON_FOLDER OUT.png [--area NAME | --entry NAME] [--size WxH] [--level L|M|H]
 // Loads a lesson the way the simulator does (in a window: run it under Xvfb on a headless machine), places the
 // scope camera at an entry point or looking into an area, and writes the scope's view as a PNG picture.
 #include "ShotDriver.h"
@@ -15,7 +15,8 @@
 
 namespace {
 
-const char* const kUsage = "usage: zemora-shot LESSON_FOLDER OUT.png [--area NAME | --entry NAME] [--size WxH]\n";
+const char* const kUsage =
+    "usage: zemora-shot LESSON_FOLDER OUT.png [--area NAME | --entry NAME] [--size WxH] [--level L|M|H]\n";
 
 int failWith(const std::string& reason)
 {
@@ -51,6 +52,8 @@ int main(int argc, char** argv)
     std::string reason;
     try {
         zemora::VelmorApplication app;
+        // Pictures show the full picture unless asked for a level, whatever level this machine's views run at.
+        app.setRenderLevel(options.renderLevel);
         const fs::path course = lesson.has_parent_path() ? lesson.parent_path() : lesson;
         const int kind = lesson.string().find("/lab/") != std::string::npos ? 1 : 0;
         app.setLesson(kind, course.string(), lesson.string());
