@@ -6,11 +6,15 @@
 // the command).
 #include "app/NamedNodes.h"
 #include "app/SetupInfo.h"
+#include "app/session/LessonSession.h"
 #include "app/VelmorApplication.h"
+#include "content/EventCodes.h"
 #include "content/LessonDefinition.h"
 #include "interaction/VelmorFrameListener.h"
+#include "interaction/control/ScopeControl.h"
 #include "interaction/tools/InternalTools.h"
 #include "platform/TextClipboard.h"
+#include "sim/ScopeModel.h"
 #include "ui/WindowPaths.h"
 
 #include "../app/StagedRun.h"
@@ -101,7 +105,15 @@ TEST(ToolsWindow, GoalGhostFragmentBecomesAGoalOfALessonCopy)
 
     VelmorApplication app;
     test::ClickDriver driver(app, test::Press::XPointer);
-    driver.duringFrame = [] { std::this_thread::sleep_for(std::chrono::milliseconds(4)); };
+    // The solver and deformer run on their own threads: leave them time as a real frame rate would. While
+    // `pushing`, the scope goes in as a dragged mouse would push it.
+    bool pushing = false;
+    driver.duringFrame = [&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(4));
+        if (pushing)
+            app.frameListener()->postEvent(
+                makeEvent(event::kScopeMotion, kSourceUser, ScopeMotionPayload{-0.5f, 0.0f, -1}));
+    };
     InternalTools* tools = nullptr;
     std::vector<std::string> titles;
     std::string copied;
@@ -113,6 +125,15 @@ TEST(ToolsWindow, GoalGhostFragmentBecomesAGoalOfALessonCopy)
     };
     const auto cycle = [&] { driver.key("alt+ctrl+shift+i"); };
     const auto toolIs = [&](InternalTool tool) { return tools && tools->tool() == tool; };
+    // The ghost is drawn under window pixel (x, y), as near as the pointer is known.
+    const auto ghostAt = [&](int x, int y) {
+        const std::pair<int, int> at =
+            projected(*app.mainCamera(), findNamedNode("GoalGhostNode")->_getDerivedPosition(),
+                      int(app.window()->getWidth()), int(app.window()->getHeight()));
+        // The input library reports the pointer up to six pixels up and left of where xdotool put it in the
+        // window (Xvfb, no window manager).
+        return std::abs(at.first - x) <= 8 && std::abs(at.second - y) <= 8;
+    };
     const auto recordTitle = [&] {
         titles.push_back(shown(paths::kPoiTitleText) ? textOf(paths::kPoiTitleText) : std::string());
     };
@@ -159,10 +180,19 @@ TEST(ToolsWindow, GoalGhostFragmentBecomesAGoalOfALessonCopy)
              EXPECT_TRUE(tools->views().deformation.heroes);
              EXPECT_FALSE(tools->views().deformation.derivatives);
              EXPECT_FALSE(tools->views().squishZones);
-             driver.key("alt+d");
+             // The derivatives, and the walls as wireframe so the tube inside them shows.
+             driver.key("alt+d alt+ctrl+w");
+             pushing = true;
          }},
-        {"derivatives on", [&] { return tools->views().deformation.derivatives; },
+        // The scope in past the vocal cords, where the orbit camera looks: the tube's chain and contacts show.
+        {"derivatives on, scope in",
          [&] {
+             const ScopeModel* scope = app.setupInfo()->session()->scopeModel();
+             return tools->views().deformation.derivatives && tools->views().wireframe && scope &&
+                    scope->readings().insertion > 60.0f;
+         },
+         [&] {
+             pushing = false;
              driver.picture("tool_deformation_viewer.png");
              cycle();
          }},
@@ -171,6 +201,7 @@ TEST(ToolsWindow, GoalGhostFragmentBecomesAGoalOfALessonCopy)
              recordTitle();
              EXPECT_NE(findNamedNode("BeautyShotTarget"), nullptr);
              EXPECT_FALSE(tools->views().debugView);
+             EXPECT_FALSE(tools->views().wireframe) << "leaving a tool turns the wireframe off";
              driver.key("alt+shift+w alt+shift+w alt+e");
          }},
         {"beauty shot moved", [&] { return tools->beautyShot().roll() != 0.0f || tools->beautyShot().camera().y >= 40.0f; },
@@ -190,19 +221,17 @@ TEST(ToolsWindow, GoalGhostFragmentBecomesAGoalOfALessonCopy)
              EXPECT_EQ(findNamedNode("BeautyShotTarget"), nullptr) << "the previous tool's objects are gone";
              EXPECT_FALSE(tools->goalGhost().oldGhosts().empty()) << "the lesson's areas are old ghosts";
              ghostBefore = findNamedNode("GoalGhostNode")->_getDerivedPosition();
-             // Alt held, the left button dragged: the ghost follows the pointer across its plane.
-             const std::string w = "--window " + driver.windowId();
-             driver.xdotool("keydown alt mousemove --sync " + w + " 560 420 mousedown 1 mousemove --sync " + w +
-                            " 600 400 sleep 0.3 mouseup 1 keyup alt");
+             // Alt held over several frames, as a hand holds it, while the left button drags the ghost.
+             driver.xdotool("keydown alt");
          }},
-        {"ghost placed",
-         [&] { return findNamedNode("GoalGhostNode")->_getDerivedPosition().distance(ghostBefore) > 0.5f; },
+        {"alt held", [&] { return app.frameListener()->keyboardState().alt(); },
+         [&] { driver.xdotool("mousemove --sync --window " + driver.windowId() + " 560 420 mousedown 1"); }},
+        {"ghost under the pressed button", [&] { return ghostAt(560, 420); },
+         [&] { driver.xdotool("mousemove --sync --window " + driver.windowId() + " 600 400"); }},
+        {"ghost dragged", [&] { return ghostAt(600, 400); }, [&] { driver.xdotool("mouseup 1 keyup alt"); }},
+        {"ghost placed", [&] { return !app.frameListener()->keyboardState().alt(); },
          [&] {
-             const Ogre::Vector3 ghost = findNamedNode("GoalGhostNode")->_getDerivedPosition();
-             const std::pair<int, int> at = projected(*app.mainCamera(), ghost, int(app.window()->getWidth()),
-                                                      int(app.window()->getHeight()));
-             EXPECT_NEAR(at.first, 600, 3) << "the ghost sits under the pointer";
-             EXPECT_NEAR(at.second, 400, 3);
+             EXPECT_GT(findNamedNode("GoalGhostNode")->_getDerivedPosition().distance(ghostBefore), 0.5f);
              EXPECT_NE(textOf(paths::kInternalToolText).find("(standard sphere)"), std::string::npos);
              driver.picture("tool_goal_ghost.png");
              driver.key("alt+ctrl+shift+c");

@@ -27,6 +27,7 @@
 #include <OgreSceneNode.h>
 #include <OgreSubEntity.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 
@@ -204,11 +205,10 @@ void InternalTools::onDeveloperMouseMove(const OIS::MouseState& state)
         return;
     if (state.buttonDown(OIS::MB_Left))
         placeGhostOnPlane(state);
-    if (state.Z.rel != 0 && mToolPlane) {
+    Ogre::Vector3 point, normal;
+    if (state.Z.rel != 0 && dragPlane(point, normal)) {
         // The wheel moves the ghost (and with it the plane) along the plane's normal.
-        const Ogre::Vector3 normal = mToolPlane->_getDerivedOrientation() * Ogre::Vector3::UNIT_Z;
-        const Ogre::Vector3 world = mGhostRoot->convertLocalToWorldPosition(toOgre(mGhost.ghost().position)) -
-                                    normal * (0.01f * float(state.Z.rel) / mGhost.modelScale());
+        const Ogre::Vector3 world = point - normal * (0.01f * float(state.Z.rel) / mGhost.modelScale());
         mGhost.setPosition(fromOgre(mGhostRoot->convertWorldToLocalPosition(world)));
     }
 }
@@ -247,13 +247,11 @@ void InternalTools::updateInternalTool()
         view.position = fromOgre(camera->getDerivedPosition());
         view.orientation = fromOgre(camera->getDerivedOrientation());
         view.fovyDegrees = camera->getFOVy().valueDegrees();
-        // The plane through the ghost faces the camera.
-        const Ogre::Vector3 ghostWorld = mGhostNode->_getDerivedPosition();
-        Ogre::Vector3 toCamera = camera->getDerivedPosition() - ghostWorld;
-        if (toCamera.squaredLength() > 0.0f) {
-            mToolPlane->setPosition(toOgre(ghost.position));
-            mToolPlane->_setDerivedOrientation(Ogre::Vector3::UNIT_Z.getRotationTo(toCamera.normalisedCopy()));
-        }
+    }
+    Ogre::Vector3 point, normal;
+    if (dragPlane(point, normal)) {
+        mToolPlane->_setDerivedPosition(point);
+        mToolPlane->_setDerivedOrientation(Ogre::Vector3::UNIT_Z.getRotationTo(normal));
     }
     mGui.setText(paths::kInternalToolText, mGhost.readout(mModelName, view));
 }
@@ -300,6 +298,9 @@ void InternalTools::activateInternalTool()
 
 void InternalTools::deactivateInternalTool()
 {
+    // The tool's objects go first: the fly camera the beauty shot turned off again retitles the view.
+    destroyBeautyShotTarget();
+    destroyGoalGhost();
     mGui.setVisible(paths::kPoiTitleText, false);
     mGui.setVisible(paths::kInternalToolText, false);
     mViews.deformation.cloud = mViews.deformation.heroes = mViews.deformation.derivatives = false;
@@ -309,8 +310,6 @@ void InternalTools::deactivateInternalTool()
         mViews.wireframe = false;
         mListener.setWireframeView(false);
     }
-    destroyBeautyShotTarget();
-    destroyGoalGhost();
 }
 
 void InternalTools::refreshSquishinessText()
@@ -375,6 +374,9 @@ void InternalTools::createBeautyShotTarget()
     if (CameraRig* rig = mListener.cameraRig(); rig && !rig->flyCameraOn()) {
         mListener.toggleFlyCamera();
         mBeautyShotTurnedFlyOn = true;
+        // The fly camera names itself in the title; the tool's name stays.
+        mGui.setText(paths::kPoiTitleText, internalToolName(mTool));
+        mGui.setVisible(paths::kPoiTitleText, true);
     }
     placeBeautyShotCamera();
 }
@@ -544,13 +546,29 @@ bool InternalTools::cameraRay(int x, int y, int width, int height, Ogre::Vector3
     return true;
 }
 
+bool InternalTools::dragPlane(Ogre::Vector3& point, Ogre::Vector3& normal) const
+{
+    const Ogre::Camera* camera = mApp.mainCamera();
+    if (!camera || !mGhostRoot)
+        return false;
+    const Ogre::Vector3 eye = camera->getDerivedPosition();
+    const Ogre::Vector3 ahead = camera->getDerivedDirection();
+    point = mGhostRoot->convertLocalToWorldPosition(toOgre(mGhost.ghost().position));
+    const float distance = (point - eye).length();
+    if ((point - eye).dotProduct(ahead) <= camera->getNearClipDistance() || distance <= 0.0f) {
+        point = eye + ahead * std::max(distance, 1.0f);
+        normal = -ahead;
+        return true;
+    }
+    normal = (eye - point) / distance;
+    return true;
+}
+
 void InternalTools::placeGhostOnPlane(const OIS::MouseState& state)
 {
-    Ogre::Vector3 origin, direction;
-    if (!mToolPlane || !cameraRay(state.X.abs, state.Y.abs, state.width, state.height, origin, direction))
+    Ogre::Vector3 origin, direction, point, normal;
+    if (!dragPlane(point, normal) || !cameraRay(state.X.abs, state.Y.abs, state.width, state.height, origin, direction))
         return;
-    const Ogre::Vector3 point = mGhostRoot->convertLocalToWorldPosition(toOgre(mGhost.ghost().position));
-    const Ogre::Vector3 normal = mToolPlane->_getDerivedOrientation() * Ogre::Vector3::UNIT_Z;
     const float facing = direction.dotProduct(normal);
     if (std::abs(facing) < 1e-6f)
         return;

@@ -78,6 +78,9 @@ private:
     Vector3 tipInModel() const;
     // The camera ray through window pixel (x, y) of a window `width` × `height`; false without a camera.
     bool cameraRay(int x, int y, int width, int height, Ogre::Vector3& origin, Ogre::Vector3& direction) const;
+    // The plane the ghost is dragged on: through the ghost, facing the camera; while the ghost lies behind the
+    // camera, as far ahead of it instead. False without a camera.
+    bool dragPlane(Ogre::Vector3& point, Ogre::Vector3& normal) const;
     void placeGhostOnPlane(const OIS::MouseState& state);
     void pickOldGhost(const OIS::MouseState& state);
 
