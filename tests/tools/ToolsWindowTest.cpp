@@ -1,5 +1,6 @@
-// The internal tools in the staged program under Xvfb, driven by real X key and pointer events: Alt+Ctrl+Shift+I
-// cycles through the four tools and back to none; the Goal Ghost's sphere is dragged across its plane with Alt and
+// The internal tools in the staged program under Xvfb, driven by real X key and pointer events: the shared Alt keys
+// (hidden GUI, frozen physiology, debug view, resource listing, timings, the point of interest copied only in the
+// orbit view); Alt+Ctrl+Shift+I cycles through the four tools and back to none; the Goal Ghost's sphere is dragged across its plane with Alt and
 // the left button held, copied with Alt+Ctrl+Shift+C to the X clipboard, pasted into a copy of the demo lesson as
 // a new goal's area, signed with zemora-sign and checked with zemora-lint; the copy then loads and lists the new
 // goal. Pictures of each tool in use are written when ZEMORA_PICTURES names a folder (docs/authoring-tools.md has
@@ -10,9 +11,11 @@
 #include "app/VelmorApplication.h"
 #include "content/EventCodes.h"
 #include "content/LessonDefinition.h"
+#include "interaction/CeguiWindows.h"
 #include "interaction/VelmorFrameListener.h"
 #include "interaction/control/ScopeControl.h"
 #include "interaction/tools/InternalTools.h"
+#include "platform/DataFolders.h"
 #include "platform/TextClipboard.h"
 #include "sim/ScopeModel.h"
 #include "ui/WindowPaths.h"
@@ -119,6 +122,7 @@ TEST(ToolsWindow, GoalGhostFragmentBecomesAGoalOfALessonCopy)
     std::string copied;
     Ogre::Vector3 ghostBefore;
     Vector3 placed;
+    bool timingsShown = false;
     const auto running = [&app] {
         SetupInfo* setup = app.setupInfo();
         return setup && setup->state() == LessonState::kRunning && setup->session();
@@ -155,9 +159,42 @@ TEST(ToolsWindow, GoalGhostFragmentBecomesAGoalOfALessonCopy)
         {"plain keys ignored", [] { return true; },
          [&] {
              EXPECT_EQ(tools->tool(), InternalTool::None);
-             driver.click(paths::kOrbitTab);
+             timingsShown = shown(paths::kFpsText);
+             // The shared keys: no point-of-interest copy outside the orbit view, the GUI hidden, the physiology
+             // frozen, the debug view, the resource listing, the timings.
+             driver.key("alt+ctrl+c alt+h alt+a alt+ctrl+v alt+ctrl+shift+r alt+f");
          }},
-        {"orbit view", [&] { return app.frameListener()->cameraMode() == 1; }, cycle},
+        {"shared keys applied",
+         [&] {
+             return !shown(paths::kFpsText) != !timingsShown && !CeguiWindows::find(paths::kRoot)->isVisible() &&
+                    fs::exists(getTempFolder() + "ResourceUsage.log");
+         },
+         [&] {
+             EXPECT_TRUE(tools->views().physiologyFrozen);
+             EXPECT_TRUE(tools->views().debugView);
+             EXPECT_TRUE(app.setupInfo()->session()->developerViews().debugView) << "the session draws it";
+             const std::string listing = readText(getTempFolder() + "ResourceUsage.log");
+             EXPECT_NE(listing.find("\n\nMesh\n----------\n"), std::string::npos);
+             EXPECT_NE(listing.find("airway.mesh"), std::string::npos);
+             EXPECT_NE(listing.find("Mb\n"), std::string::npos);
+             const std::optional<std::string> clip = app.clipboard()->text();
+             EXPECT_FALSE(clip && clip->rfind("<poi", 0) == 0) << "no point of interest copied in the scope view";
+             driver.key("alt+h alt+a alt+ctrl+v alt+f");
+         }},
+        {"shared keys undone",
+         [&] {
+             return CeguiWindows::find(paths::kRoot)->isVisible() && !tools->views().physiologyFrozen &&
+                    !tools->views().debugView && shown(paths::kFpsText) == timingsShown;
+         },
+         [&] { driver.click(paths::kOrbitTab); }},
+        {"orbit view", [&] { return app.frameListener()->cameraMode() == 1; },
+         [&] { driver.key("alt+ctrl+c"); }},
+        {"point of interest copied",
+         [&] {
+             const std::optional<std::string> clip = app.clipboard()->text();
+             return clip && clip->rfind("<poi id_name=\"Vocal cords\" area=\"VocalCords\"", 0) == 0;
+         },
+         cycle},
         {"squishiness editor", [&] { return toolIs(InternalTool::SquishinessEditor); },
          [&] {
              recordTitle();
