@@ -18,8 +18,8 @@ std::string resourceUsageText(const std::vector<ResourceManagerRecord>& managers
         text += formatText("\n\n%s\n----------\n", manager.type.c_str());
         double total = 0.0;
         for (const ResourceRecord& r : manager.resources) {
-            text += formatText("%10d\t(%s)\t%s\t%s\t%s\n", int(r.bytes), resourceStateText(r.state), r.name.c_str(),
-                               r.group.c_str(), r.origin.c_str());
+            text += formatText("%10lld\t(%s)\t%s\t%s\t%s\n", static_cast<long long>(r.bytes),
+                               resourceStateText(r.state), r.name.c_str(), r.group.c_str(), r.origin.c_str());
             total += double(r.bytes);
         }
         text += formatText("----------\n%.1fMb\n", total / 1048576.0);
