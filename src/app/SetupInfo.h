@@ -87,6 +87,7 @@ public:
     const ScopeDefinition* scopeDefinition() const override { return &mScope; }
     const GlobalConfig* inputConfig() const override { return &mGlobalConfig; }
     const LessonDefinition* lessonDefinition() const override { return &mLesson; }
+    LessonDefinition* editableLessonDefinition() override { return &mLesson; }
     const TissueWorld* lessonTissue() const override { return mTissueWorld.get(); }
     bool entryPointPose(Vec3d& position, Quatd& orientation) const override;
 

@@ -514,10 +514,18 @@ bool VelmorApplication::loadTutorialPart2()
     mPassListener = std::make_unique<PassMaterialListener>(*mLessonScene, *mScopeTarget, [this] {
         const CameraRig* rig = mFrameListener ? mFrameListener->cameraRig() : nullptr;
         return rig && rig->withdrawnViewApplies(mFrameListener->scopeControl().scopeInserted());
+    }, [this] {
+        const DeveloperViews views = mFrameListener ? mFrameListener->developerViews() : DeveloperViews{};
+        return PassMaterialListener::Variants{views.squishZones, views.wireframe};
     });
     mWindow->addListener(mPassListener.get());
     mScopeTarget->addListener(mPassListener.get());
     return false;
+}
+
+TextClipboard* VelmorApplication::clipboard() const
+{
+    return mGuiServices ? &mGuiServices->clipboard() : nullptr;
 }
 
 Ogre::SceneNode* VelmorApplication::modelRootNode(int index) const
@@ -717,7 +725,7 @@ void VelmorApplication::beforeView(bool scopeView, bool throughScope)
     if (!mFrameListener || !mSetupInfo)
         return;
     if (LessonSession* session = mSetupInfo->session()) {
-        session->setDebugView(false);
+        session->setDebugView(session->developerViews().debugView);
         if (scopeView)
             session->noteScopeViewRendered();
     }

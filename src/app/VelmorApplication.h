@@ -143,6 +143,7 @@ public:
     Ogre::Camera* scopeCamera() const override { return mScopeCamera; }
     Ogre::SceneNode* modelRootNode(int index) const override;
     bool isOverHud(int x, int y) const override;
+    TextClipboard* clipboard() const override;
 
     // Loading stage "build the scene": the lesson's nodes, meshes, materials, poses, collision meshes, area
     // markers and tissue caches. Returns false when done.

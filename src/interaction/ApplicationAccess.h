@@ -13,6 +13,7 @@ class SceneNode;
 namespace zemora {
 
 class ControlHost;
+class TextClipboard;
 class Translator;
 
 class ApplicationAccess {
@@ -48,6 +49,8 @@ public:
     // The in-session display's toolbar, panel or playback bar lies under (x, y) window pixels: the mouse there
     // works the display and never steers the scope or the orbit camera.
     virtual bool isOverHud(int x, int y) const { return false; }
+    // The system clipboard the developer tools copy their fragments to; null: nothing is copied.
+    virtual TextClipboard* clipboard() const { return nullptr; }
 };
 
 } // namespace zemora

@@ -51,6 +51,8 @@ public:
     virtual const GlobalConfig* inputConfig() const { return nullptr; }
     // The loaded lesson's definition (views, points of interest, spotlights); null before a lesson is read.
     virtual const LessonDefinition* lessonDefinition() const { return nullptr; }
+    // The same for the developer tools, which edit it in place (squish zone values); null before a lesson is read.
+    virtual LessonDefinition* editableLessonDefinition() { return nullptr; }
     // The lesson's soft tissue, which the scope camera keeps out of; null without one.
     virtual const TissueWorld* lessonTissue() const { return nullptr; }
     // Where the scope enters the patient in this lesson, in world space; false without an entry point.

@@ -4,6 +4,7 @@
 // provides its part; NullSessionHooks stands in for a session without them and does nothing.
 #include "interaction/IdleMerger.h"
 #include "interaction/QueuedEvent.h"
+#include "interaction/tools/DeveloperViews.h"
 #include "sim/Vec3d.h"
 
 #include <OISKeyboard.h>
@@ -59,6 +60,8 @@ public:
     // Cameras, scope control integration, physiology, goal areas and fluid contacts.
     virtual void updateScene(float frameSeconds, bool sessionRunning) = 0;
     virtual void developerToolsStep(float frameSeconds) = 0;
+    // The developer's debug views of this frame; a session without a scope or physiology ignores them.
+    virtual void setDeveloperViews(const DeveloperViews& views) {}
     virtual std::string developerText() const = 0;
     virtual float physicsStepMs() const = 0;
     virtual float deformStepMs() const = 0;

@@ -21,6 +21,7 @@
 #include "interaction/camera/ScopeLights.h"
 #include "interaction/camera/TissueWallProbe.h"
 #include "interaction/control/HandsetEvents.h"
+#include "interaction/tools/InternalTools.h"
 #include "device/HandsetThread.h"
 #include "platform/DataFolders.h"
 #include "platform/Log.h"
@@ -77,10 +78,13 @@ VelmorFrameListener::VelmorFrameListener(Ogre::RenderWindow* window, Ogre::Scene
 
     subscribeToggle(paths::kLabelsCheck, event::kLabels);
     subscribeToggle(paths::kMapCheck, event::kMap);
+    mTools = std::make_unique<InternalTools>(*this, mApp, mLesson, mGui, mSceneManager);
 }
 
 VelmorFrameListener::~VelmorFrameListener()
 {
+    // The tools' scene objects hang on the cameras' and the lesson's nodes.
+    mTools.reset();
     // The handset thread posts into the queue: it ends before anything it reaches.
     stopDeviceThread();
     mPointer.reset();
@@ -162,6 +166,8 @@ bool VelmorFrameListener::frameStarted(const Ogre::FrameEvent& frame)
         mGui.setAlpha(paths::kEngagedText, mEngagedTextAlpha);
     }
     hooks.developerToolsStep(dt);
+    mTools->updateInternalTool();
+    hooks.setDeveloperViews(mTools->views());
 
     mControls.postDueEvents(mSessionClock.elapsed(), [this](EventPtr e) { postEvent(std::move(e)); });
 
@@ -256,6 +262,7 @@ bool VelmorFrameListener::lessonLoadedCallback()
     mLessonRootNode = findNamedNode("LessonRootNode");
     mLessonRootFound = true;
     placeCamerasForLesson();
+    mTools->lessonLoaded();
     return true;
 }
 
@@ -277,6 +284,11 @@ void VelmorFrameListener::prepareSessionStart(bool)
     mControls.setPictureControls(42.0f);
     for (int code : {event::kFocus, event::kWhiteBalance, event::kBrightness})
         postEvent(makeEvent(code, kSourceSimulation, 0.5f));
+}
+
+const DeveloperViews& VelmorFrameListener::developerViews() const
+{
+    return mTools->views();
 }
 
 void VelmorFrameListener::postEvent(EventPtr e)

@@ -22,6 +22,7 @@
 #include "interaction/control/MouseCapture.h"
 #include "interaction/control/ScopeControl.h"
 #include "interaction/control/ServiceCode.h"
+#include "interaction/tools/DeveloperViews.h"
 
 #include <OIS.h>
 #include <OgreFrameListener.h>
@@ -49,6 +50,7 @@ class HandsetEvents;
 class HandsetStatus;
 class HandsetThread;
 class InputDevices;
+class InternalTools;
 class LessonState;
 class ScopeLights;
 class TissueWallProbe;
@@ -120,6 +122,9 @@ public:
     const TipPose& tipPose() const { return mTipPose; }
     Ogre::SceneNode* lessonRootNode() const { return mLessonRootNode; }
     const ScopeViewControls& controls() const { return mControls; }
+    // The developers' tools and the debug views they switch (keys and mouse with Alt held).
+    InternalTools& internalTools() { return *mTools; }
+    const DeveloperViews& developerViews() const;
 
     // Cameras: the view tabs set the camera mode (0 scope, 1 orbit, 2 fly; a mode the lesson does not offer is
     // ignored), the point-of-interest list and keys pick a point, the developer tools toggle the fly camera.
@@ -262,6 +267,7 @@ private:
 
     struct Subscriptions;
     std::unique_ptr<Subscriptions> mSubscriptions;
+    std::unique_ptr<InternalTools> mTools;
 };
 
 } // namespace zemora

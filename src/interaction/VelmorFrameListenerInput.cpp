@@ -22,6 +22,7 @@
 #include "interaction/control/KeyBindings.h"
 #include "interaction/control/KeyEffects.h"
 #include "interaction/control/MouseRules.h"
+#include "interaction/tools/InternalTools.h"
 #include "platform/DataFolders.h"
 #include "platform/Log.h"
 
@@ -376,16 +377,18 @@ bool VelmorFrameListener::mouseMoved(const OIS::MouseEvent& event)
     if (mCameraRig && mCameraRig->flyCameraOn() && mLesson.state() == LessonState::kRunning)
         mCameraRig->flyMouse(motion.x, motion.y, event.state.Z.rel, event.state.buttonDown(OIS::MB_Right),
                              mKeys.alt());
+    // With Alt held the mouse serves the developer tools.
+    if (mKeys.alt()) {
+        mTools->onDeveloperMouseMove(event.state);
+        mLesson.hooks().mouseMoved(event);
+        return true;
+    }
     if (!engaged) {
         const bool used = mGuiInput.mouseMoved(event.state.X.abs, event.state.Y.abs, wheel);
         mLesson.hooks().mouseMoved(event);
         if (wheel != 0 && !used && !mGuiInput.isModalOpen() && mCameraMode == 1 &&
             !mApp.isOverHud(event.state.X.abs, event.state.Y.abs))
             orbitZoom(std::exp(-wheel * config.mouseOrbit.zoom));
-        return true;
-    }
-    if (mKeys.alt()) {
-        mLesson.hooks().mouseMoved(event);
         return true;
     }
     if (isScopeControlAllowed() && isSessionRunning()) {
@@ -410,6 +413,7 @@ bool VelmorFrameListener::mousePressed(const OIS::MouseEvent& event, OIS::MouseB
         mLeftButtonDown = true;
     // With Alt held the buttons serve the developer tools.
     if (mKeys.alt()) {
+        mTools->onDeveloperMouseButton(event.state, id);
         mLesson.hooks().mousePressed(event, id);
         return true;
     }
@@ -479,8 +483,10 @@ bool VelmorFrameListener::keyPressed(const OIS::KeyEvent& event)
     if (!mKeys.alt() && mGuiInput.keyPressed(code, event.text))
         return true;
     mLesson.hooks().keyPressed(event);
-    if (mKeys.alt())
+    if (mKeys.alt()) {
+        mTools->onDeveloperKey({code, mKeys.ctrl(), mKeys.shift()});
         return true;
+    }
     keyCommandPressed(code);
     return true;
 }

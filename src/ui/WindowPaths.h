@@ -113,6 +113,7 @@ inline constexpr const char* kUnpluggedMessage = "Root/HardwareUnpluggedMessage"
 inline constexpr const char* kRemoveScopeMessage = "Root/RemoveBronchoscopeMessage";
 inline constexpr const char* kPermissionMessage = "Root/HardwarePermissionMessage";
 inline constexpr const char* kPoiTitleText = "Root/FullOSD/POITitleText";
+inline constexpr const char* kInternalToolText = "Root/FullOSD/InternalToolText";
 inline constexpr const char* kScopeTab = "Root/TopBar/FakeTabScope";
 inline constexpr const char* kOrbitTab = "Root/TopBar/FakeTabOrbit";
 inline constexpr const char* kPoiCombo = "Root/Main/Tabs/Controls/View/Main/POICombo";

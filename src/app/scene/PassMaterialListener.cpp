@@ -10,7 +10,9 @@ namespace zemora {
 void PassMaterialListener::preViewportUpdate(const Ogre::RenderTargetViewportEvent& event)
 {
     const bool scopeView = event.source->getTarget() == &mScopeTarget;
-    mScene.assignPassMaterials(scopeView || (mWithdrawnViewApplies && mWithdrawnViewApplies()));
+    const Variants variants = mVariants ? mVariants() : Variants{};
+    mScene.assignPassMaterials(scopeView || (mWithdrawnViewApplies && mWithdrawnViewApplies()), variants.squishZones,
+                               variants.wireframe);
 }
 
 } // namespace zemora

@@ -16,11 +16,18 @@ class LessonScene;
 
 class PassMaterialListener : public Ogre::RenderTargetListener {
 public:
+    // The developer views that swap every material for a variant: the zone images, the wireframe.
+    struct Variants {
+        bool squishZones = false;
+        bool wireframe = false;
+    };
+
     PassMaterialListener(LessonScene& scene, const Ogre::RenderTarget& scopeTarget,
-                         std::function<bool()> withdrawnViewApplies)
+                         std::function<bool()> withdrawnViewApplies, std::function<Variants()> variants = {})
         : mScene(scene)
         , mScopeTarget(scopeTarget)
         , mWithdrawnViewApplies(std::move(withdrawnViewApplies))
+        , mVariants(std::move(variants))
     {
     }
 
@@ -30,6 +37,7 @@ private:
     LessonScene& mScene;
     const Ogre::RenderTarget& mScopeTarget;
     std::function<bool()> mWithdrawnViewApplies;
+    std::function<Variants()> mVariants;
 };
 
 } // namespace zemora

@@ -126,6 +126,14 @@ void LessonSession::setDebugView(bool debugView)
         mDebugGeometry->setDebugVisibility(!debugView, debugView);
 }
 
+void LessonSession::setDeveloperViews(const DeveloperViews& views)
+{
+    mDeveloperViews = views;
+    mPhysiology.setFrozen(views.physiologyFrozen);
+    if (mDebugGeometry)
+        mDebugGeometry->setDeformationDisplay(views.deformation);
+}
+
 void LessonSession::setScopeInput(float frameSeconds, float depth, float twist, float bend)
 {
     if (!mScope || !(frameSeconds > 0.0f) || !std::isfinite(depth) || !std::isfinite(twist) || !std::isfinite(bend))

@@ -170,6 +170,9 @@ public:
     }
     // Before each view renders: the tube surface, or in the developer's debug view its capsules and lines.
     void setDebugView(bool debugView);
+    // The developer's views: frozen physiology, the deformation drawing; the debug view is applied per view.
+    void setDeveloperViews(const DeveloperViews& views) override;
+    const DeveloperViews& developerViews() const { return mDeveloperViews; }
     // The scope view rendered this frame (the lidocaine spray shows only over it).
     void noteScopeViewRendered() { mLidocaineOverlay.noteScopeViewRendered(); }
 
@@ -275,6 +278,7 @@ private:
     bool mRunning = false;
     int mEntryPoint = 0;
     std::string mDeveloperText;
+    DeveloperViews mDeveloperViews;
     // The segment metrics' view of the walls; declared before the assessment, which reads them.
     std::unique_ptr<WallProbe> mSightWalls;
     std::unique_ptr<SightLine> mSightLine;

@@ -55,6 +55,7 @@ ScopeDebugGeometry::~ScopeDebugGeometry()
     const std::vector<DebugSegment> none;
     drawFamily("STLine", none, mTubeLineCount);
     drawFamily("DCLine", none, mContactLineCount);
+    drawFamily("DVLine", none, mDeformationLineCount);
     resizeCapsules(0);
     mScene->destroySceneNode(mLineNode);
 }
@@ -116,12 +117,15 @@ void ScopeDebugGeometry::update(const TubeState& display)
             mCapsules[i].node->setOrientation(toOgre(mDrawing.capsules[i].orientation));
         }
         buildDebugLines(display, mDrawing.tubeLines, mDrawing.contactLines);
+        buildDeformationLines(display, mDeformation, mDeformationLines);
     } else {
         mDrawing.tubeLines.clear();
         mDrawing.contactLines.clear();
+        mDeformationLines.clear();
     }
     drawFamily("STLine", mDrawing.tubeLines, mTubeLineCount);
     drawFamily("DCLine", mDrawing.contactLines, mContactLineCount);
+    drawFamily("DVLine", mDeformationLines, mDeformationLineCount);
 }
 
 // Lines are reused by name; whatever the previous drawing numbered beyond this one's count is removed.

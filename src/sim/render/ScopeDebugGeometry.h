@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "sim/ScopeModel.h"
+#include "sim/render/DeformationDrawing.h"
 #include "sim/render/TubeDebugDrawing.h"
 
 namespace Ogre {
@@ -35,6 +36,8 @@ public:
     void update(const TubeState& display) override;
 
     void setDebugVisibility(bool facadeVisible, bool capsulesVisible);
+    // What the Deformation Viewer draws besides the debug view's own lines ("DVLine" ...), while the debug view is on.
+    void setDeformationDisplay(const DeformationDisplay& display) { mDeformation = display; }
     void resizeCapsules(int count);
 
     bool facadeVisible() const { return mFacadeVisible; }
@@ -44,6 +47,7 @@ public:
     // Lines of the last drawing in each family ("STLine0" ... and "DCLine0" ...).
     int tubeLineCount() const { return mTubeLineCount; }
     int contactLineCount() const { return mContactLineCount; }
+    int deformationLineCount() const { return mDeformationLineCount; }
 
 private:
     struct Capsule {
@@ -64,7 +68,10 @@ private:
     Ogre::SceneNode* mLineNode = nullptr;
     int mTubeLineCount = 0;
     int mContactLineCount = 0;
+    int mDeformationLineCount = 0;
     TubeDebugDrawing mDrawing;
+    DeformationDisplay mDeformation;
+    std::vector<DebugSegment> mDeformationLines;
 };
 
 } // namespace zemora
