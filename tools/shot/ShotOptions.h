@@ -1,5 +1,7 @@
 #pragma once
-// The command line of zemora-shot: LESSON_FOLDER OUT.png [--area NAME | --entry NAME] [--size WxH].
+// The command line of zemora-shot: LESSON_FOLDER OUT.png [--area NAME | --entry NAME | --look EYE,TARGET]
+// [--size WxH].
+#include <array>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,9 @@ struct ShotOptions {
     std::string entry;  // stand at this entry point
     unsigned width = 730;
     unsigned height = 694;
+    // Stand at the eye looking at the target, six numbers "EX,EY,EZ,TX,TY,TZ" in the first model's space.
+    std::array<float, 6> look{};
+    bool hasLook = false;
 };
 
 // False with the reason in `error` for a malformed command line.

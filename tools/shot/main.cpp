@@ -1,4 +1,4 @@
-// zemora-shot LESSON_FOLDER OUT.png [--area NAME | --entry NAME] [--size WxH]
+// zemora-shot LESSON_FOLDER OUT.png [--area NAME | --entry NAME | --look EX,EY,EZ,TX,TY,TZ] [--size WxH]
 // Loads a lesson the way the simulator does (in a window: run it under Xvfb on a headless machine), places the
 // scope camera at an entry point or looking into an area, and writes the scope's view as a PNG picture.
 #include "ShotDriver.h"
@@ -15,7 +15,8 @@
 
 namespace {
 
-const char* const kUsage = "usage: zemora-shot LESSON_FOLDER OUT.png [--area NAME | --entry NAME] [--size WxH]\n";
+const char* const kUsage =
+    "usage: zemora-shot LESSON_FOLDER OUT.png [--area NAME | --entry NAME | --look EX,EY,EZ,TX,TY,TZ] [--size WxH]\n";
 
 int failWith(const std::string& reason)
 {
