@@ -7,6 +7,7 @@
 #include "ui/hud/ViewTabs.h"
 
 #include <algorithm>
+#include <sstream>
 #include <string>
 
 namespace zemora {
@@ -45,7 +46,9 @@ void Hud::onLessonLoaded(const HudPlan& plan)
     mWindows.setVisible(paths::kOxygenReadout, plan.oxygenShown);
     mWindows.setVisible(paths::kPressureReadout, plan.pressureShown);
     // Its x stays as laid out.
-    mWindows.setProperty(paths::kPressureReadout, "YPosition", "{0," + std::to_string(plan.pressureBarY) + "}");
+    // The layout places the read-out at its column's left edge. (The GUI library has no single-coordinate
+    // properties: a position or size is written whole.)
+    mWindows.setProperty(paths::kPressureReadout, "Position", "{{0,0},{0," + std::to_string(plan.pressureBarY) + "}}");
     showGoalDisplay();
     fillInfoLabels();
     mLabels.create(plan.labels);
@@ -62,7 +65,9 @@ void Hud::onLessonLoaded(const HudPlan& plan)
 void Hud::buildToolbar()
 {
     const std::vector<ToolEntry>& entries = toolbarEntries();
-    mWindows.setProperty(paths::kToolbar, "Height", "{0," + std::to_string(toolbarHeight(int(entries.size()))) + "}");
+    mWindows.setProperty(paths::kToolbar, "Size",
+                         "{{0," + std::to_string(kToolIconSize) + "},{0," +
+                             std::to_string(toolbarHeight(int(entries.size()))) + "}}");
     for (std::size_t i = 0; i < entries.size(); ++i) {
         ToolEntry entry = entries[i];
         if (entry.name == "Volume")
@@ -264,8 +269,11 @@ void Hud::setPressure(float pressure, bool force)
     const PressureBarShape shape = pressureBarShape(mPressure.shown(), mHudWindows.screenRect(paths::kPressureBar).width());
     for (const char* piece : {paths::kPressureBarLeft, paths::kPressureBarRight, paths::kPressureBarCenter})
         mWindows.setProperty(piece, "Colour", shape.colour);
-    mWindows.setProperty(paths::kPressureBarCenter, "Width", "{0," + std::to_string(shape.centreWidth) + "}");
-    mWindows.setProperty(paths::kPressureBarRight, "XPosition", "{0," + std::to_string(shape.rightX) + "}");
+    // The pieces span the bar's height.
+    std::ostringstream centre;
+    centre << "{{0," << shape.centreWidth << "},{1,0}}";
+    mWindows.setProperty(paths::kPressureBarCenter, "Size", centre.str());
+    mWindows.setProperty(paths::kPressureBarRight, "Position", "{{0," + std::to_string(shape.rightX) + "},{0,0}}");
 }
 
 const ScopeViewPlacement& Hud::layoutScopeView()

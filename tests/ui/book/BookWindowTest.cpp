@@ -1,8 +1,9 @@
 // The reference book in the staged program under Xvfb, driven by the real pointer: the Reference tab opens the
 // book with its drawing and fourteen markers; the pointer over a marker lights it without choosing it; a click
 // shows the view point's name as the title and its reference picture; the names switch hides every name and keeps
-// the markers; a click beside the markers clears the choice. The picture of the book with a view point chosen is
-// written when ZEMORA_PICTURES names a folder (docs/pictures/README.md has the command).
+// the markers; a click beside the markers clears the choice. On the way, a full pressure reading fills the
+// pressure bar on the real window tree. The picture of the book with a view point chosen is written when
+// ZEMORA_PICTURES names a folder (docs/pictures/README.md has the command).
 #include "app/SetupInfo.h"
 #include "app/VelmorApplication.h"
 #include "ui/GuiShell.h"
@@ -92,7 +93,16 @@ TEST(BookWindow, ViewPointsByThePointer)
              return setup && setup->state() == LessonState::kRunning && app.sessionHud() &&
                     app.sessionHud()->hud().isLoaded() && !getWindow(paths::kReferenceTab)->isDisabled();
          },
-         [&] { driver.click(paths::kReferenceTab); }},
+         [&] {
+             // The display's windows take what it writes: a full pressure reading fills the bar between its caps.
+             app.sessionHud()->hud().setPressure(1.0f, true);
+             const float bar = screenRectOf(paths::kPressureBar).getWidth();
+             EXPECT_NEAR(screenRectOf(paths::kPressureBarCenter).getWidth(), bar - 12.0f, 1.0f);
+             EXPECT_NEAR(screenRectOf(paths::kPressureBarRight).left() - screenRectOf(paths::kPressureBar).left(),
+                         bar - 6.0f, 1.0f);
+             app.sessionHud()->hud().setPressure(0.0f, true);
+             driver.click(paths::kReferenceTab);
+         }},
         {"book shown", [&] { return test::visible(paths::kReferenceBook); },
          [&] {
              EXPECT_EQ(textOf(paths::kBookTitle), "Click a location");
