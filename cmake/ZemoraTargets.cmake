@@ -83,6 +83,7 @@ function(zemora_bench topic)
   add_executable(bench_${topic} ${A_SOURCES})
   target_link_libraries(bench_${topic} PRIVATE ${A_LIBS} Threads::Threads)
   set_target_properties(bench_${topic} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+  target_include_directories(bench_${topic} PRIVATE ${CMAKE_SOURCE_DIR}/bench)
   target_compile_definitions(bench_${topic} PRIVATE
     ZEMORA_SOURCE_DIR="${CMAKE_SOURCE_DIR}" ZEMORA_STAGE_DIR="${ZEMORA_STAGE}")
 endfunction()

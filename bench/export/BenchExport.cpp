@@ -1,36 +1,20 @@
 // A staff report over 10,000 stored sessions with scoring components on a real user.db in a temporary data
 // folder: building the rows (queries, best-score grouping off, catalogue order, components) and writing the
 // comma-separated file.
-#include "platform/DataFolders.h"
-#include "platform/Log.h"
 #include "records/SessionDataCsv.h"
 #include "records/SessionDataRows.h"
-#include "records/UserDatabase.h"
+#include "support/TemporaryDataRoot.h"
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <stdlib.h>
-
-namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double millisecondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-} // namespace
 
 int main()
 {
     using namespace zemora;
-    setDebugOutputEnabled(false);
-    std::string root = (std::filesystem::temp_directory_path() / "zemora-bench-XXXXXX").string();
-    if (!mkdtemp(root.data()))
+    using namespace zemora::bench;
+    const TemporaryDataRoot root;
+    if (!root.ok())
         return 1;
-    setDataRoot(root);
 
     // 50 users, 40 lessons in 2 kinds, 10,000 sessions with 8 components each.
     const int sessions = 10000;
@@ -41,8 +25,6 @@ int main()
     }
     {
         UserDatabase db;
-        db.migrate();
-        db.ensureGuestUser();
         std::vector<int> users;
         for (int i = 0; i < 50; ++i)
             users.push_back(db.addUser("user " + std::to_string(i)));
@@ -69,12 +51,10 @@ int main()
         return 1;
     }
 
-    const std::string path = root + "/SessionData.csv";
+    const std::string path = root.path() + "/SessionData.csv";
     const auto csvStart = Clock::now();
     const bool written = writeSessionDataCsv(rows, path, false, true);
     std::printf("csv_10000_ms: %.1f ms\n", millisecondsSince(csvStart));
     std::printf("csv_10000_bytes: %.0f bytes\n", static_cast<double>(std::filesystem::file_size(path)));
-
-    std::filesystem::remove_all(root);
     return written ? 0 : 1;
 }

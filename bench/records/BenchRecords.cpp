@@ -1,38 +1,17 @@
 // Storing one finished session with every metric value, and the best-score look-up over 1,000 sessions, on a
 // real user.db in a temporary data folder.
-#include "platform/DataFolders.h"
-#include "platform/Log.h"
 #include "records/UserDatabase.h"
+#include "support/TemporaryDataRoot.h"
 
-#include <chrono>
 #include <cstdio>
-#include <filesystem>
-#include <stdlib.h>
-
-namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double millisecondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-} // namespace
 
 int main()
 {
     using namespace zemora;
-    setDebugOutputEnabled(false);
-    std::string root = (std::filesystem::temp_directory_path() / "zemora-bench-XXXXXX").string();
-    if (!mkdtemp(root.data()))
+    using namespace zemora::bench;
+    const TemporaryDataRoot root;
+    if (!root.ok())
         return 1;
-    setDataRoot(root);
-    {
-        UserDatabase db;
-        db.migrate();
-        db.ensureGuestUser();
-    }
     const int guest = UserDatabase::findUser(kGuestUserName).id;
 
     // A session stores about 150 metric values (every value of every metric) and a handful of components.
@@ -62,6 +41,5 @@ int main()
         sum += UserDatabase().bestScore(guest, "lesson-" + std::to_string(i % 10), found);
     }
     std::printf("best_score_1000_ms: %.3f ms\n", millisecondsSince(bestStart) / lookups);
-    std::filesystem::remove_all(root);
     return sum > 0 ? 0 : 1;
 }

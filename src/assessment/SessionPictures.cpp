@@ -4,9 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include <cairo.h>
-
 #include "assessment/MetricValues.h"
+#include "assessment/PlotDrawing.h"
 #include "platform/Log.h"
 
 namespace zemora {
@@ -14,49 +13,6 @@ namespace {
 
 // The tree seen a little from the patient's right, so that the front and back segments of a lobe stand apart.
 constexpr float kTreeYaw = -35.0f;
-
-void setColour(cairo_t* cr, const PictureColour& c, double alpha = 1.0)
-{
-    cairo_set_source_rgba(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0, alpha);
-}
-
-void centredText(cairo_t* cr, const std::string& text, double x, double y)
-{
-    cairo_text_extents_t e;
-    cairo_text_extents(cr, text.c_str(), &e);
-    cairo_move_to(cr, x - e.width / 2 - e.x_bearing, y - e.height / 2 - e.y_bearing);
-    cairo_show_text(cr, text.c_str());
-}
-
-bool save(cairo_surface_t* surface, const std::string& path)
-{
-    const cairo_status_t status = cairo_surface_write_to_png(surface, path.c_str());
-    cairo_surface_destroy(surface);
-    if (status != CAIRO_STATUS_SUCCESS) {
-        logFormat("Warning: the results picture \"%s\" cannot be written: %s", path.c_str(),
-                  cairo_status_to_string(status));
-        return false;
-    }
-    return true;
-}
-
-// A round step for an axis that spans `range` in about `ticks` steps: 1, 2 or 5 times a power of ten.
-double niceStep(double range, int ticks)
-{
-    const double raw = std::max(range, 1e-6) / ticks;
-    const double power = std::pow(10.0, std::floor(std::log10(raw)));
-    for (double m : {1.0, 2.0, 5.0})
-        if (raw <= m * power)
-            return m * power;
-    return 10.0 * power;
-}
-
-std::string number(double v)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, std::fabs(v - std::round(v)) < 1e-6 ? "%.0f" : "%.1f", v);
-    return text;
-}
 
 }  // namespace
 
@@ -178,7 +134,7 @@ bool drawCoveragePicture(const CentreLines& lines, const CoverageMarks& marks, c
         centredText(cr, marks.order[i], at.x, at.y + 17.0);
     }
     cairo_destroy(cr);
-    return save(surface, pngPath);
+    return savePicture(surface, pngPath);
 }
 
 bool drawTracePicture(const SessionTrace& trace, const std::string& pngPath)
@@ -215,13 +171,13 @@ bool drawTracePicture(const SessionTrace& trace, const std::string& pngPath)
         cairo_line_to(cr, right, y);
         cairo_stroke(cr);
         setColour(cr, kDepthColour);
-        centredText(cr, number(v), left - 22, y);
+        centredText(cr, plotNumber(v), left - 22, y);
         setColour(cr, kPressureColour);
-        centredText(cr, number(pressureTop * v / depthTop), right + 22, y);
+        centredText(cr, plotNumber(pressureTop * v / depthTop), right + 22, y);
     }
     cairo_set_source_rgb(cr, 0.3, 0.3, 0.3);
     for (double t = 0; t <= tEnd + 1e-9; t += timeStep)
-        centredText(cr, number(t) + " s", x(t), bottom + 14);
+        centredText(cr, plotNumber(t) + " s", x(t), bottom + 14);
     cairo_rectangle(cr, left, top, right - left, bottom - top);
     cairo_stroke(cr);
 
@@ -246,7 +202,7 @@ bool drawTracePicture(const SessionTrace& trace, const std::string& pngPath)
     series(trace.pressure, pressureTop, kPressureColour);
     series(trace.depth, depthTop, kDepthColour);
     cairo_destroy(cr);
-    return save(surface, pngPath);
+    return savePicture(surface, pngPath);
 }
 
 }  // namespace zemora

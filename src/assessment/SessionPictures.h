@@ -9,6 +9,7 @@
 
 #include "assessment/BronchialTreeProjection.h"
 #include "assessment/MetricsManager.h"
+#include "assessment/PlotDrawing.h"
 
 namespace zemora {
 
@@ -41,9 +42,6 @@ bool drawCoveragePicture(const CentreLines& lines, const CoverageMarks& marks, c
 bool drawTracePicture(const SessionTrace& trace, const std::string& pngPath);
 
 // The colours the pictures use, for the tests that read them back.
-struct PictureColour {
-    unsigned char r, g, b;
-};
 constexpr PictureColour kSeenColour{46, 160, 67};
 constexpr PictureColour kMissedColour{214, 48, 49};
 constexpr PictureColour kDepthColour{31, 119, 180};

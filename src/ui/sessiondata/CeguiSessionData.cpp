@@ -92,7 +92,7 @@ std::string joinLines(const std::vector<std::string>& lines)
 } // namespace
 
 CeguiSessionData::CeguiSessionData(MenuHost& host, CeguiMenuDialogs& dialogs, ReportFolders folders)
-    : mHost(host), mDialogs(dialogs), mFolders(std::move(folders))
+    : mHost(host), mDialogs(dialogs), mFolders(std::move(folders)), mCurve(dialogs)
 {
     const CEGUI::String& clicked = CEGUI::PushButton::EventClicked;
     const CEGUI::String& toggled = CEGUI::ToggleButton::EventSelectStateChanged;
@@ -288,6 +288,30 @@ void CeguiSessionData::showSessionDataTable(const std::vector<SessionDataRow>& r
         button->setUserString("RecordingPath", mTable.playButtons[i].recording);
         button->subscribeEvent(CEGUI::PushButton::EventClicked, [this, i](const CEGUI::EventArgs&) {
             play(i);
+            return true;
+        });
+        pane->addChild(button);
+    }
+    // A small button at the right of each score opens that trainee's scores over their sessions of the lesson.
+    const TableColumn& score = mTable.columns[std::size_t(mTable.scoreColumn)];
+    for (std::size_t i = 0; i < mTable.curveButtons.size(); ++i) {
+        CEGUI::Window* button = createWindow("Square/ImageButton");
+        if (!button)
+            continue;
+        button->setProperty("Image", schemeImageProperty("ScoresSmall"));
+        button->setProperty("NormalColour", "FF5A7FA8");
+        button->setProperty("HoverColour", "FF03AEF5");
+        button->setProperty("PushedColour", "FF0281B6");
+        button->setProperty("HorzImageFormatting", "CentreAligned");
+        button->setProperty("VertImageFormatting", "CentreAligned");
+        button->setTooltipText(translate("Scores over sessions"));
+        button->setUserString("ScoresLine", std::to_string(mTable.curveButtons[i].line));
+        button->setPosition(CEGUI::UVector2(px(float(score.x + score.width - 30)),
+                                            px(header + float(mTable.curveButtons[i].line) * line + 1)));
+        button->setSize(CEGUI::USize(px(26), px(line - 2)));
+        button->subscribeEvent(CEGUI::PushButton::EventClicked, [this, i](const CEGUI::EventArgs&) {
+            if (i < mTable.curveButtons.size())
+                mCurve.show(mTable.curveButtons[i]);
             return true;
         });
         pane->addChild(button);

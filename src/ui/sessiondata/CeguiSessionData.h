@@ -3,6 +3,7 @@
 // boxes' rules, and hands the rows to the table, the desktop or the USB drive. The rules, the rows, the file and
 // the folder search are plain classes; this view only reads and writes windows.
 #include "records/SessionDataRow.h"
+#include "ui/sessiondata/CeguiLearningCurve.h"
 #include "ui/sessiondata/SessionDataTable.h"
 #include "ui/sessiondata/SessionReportSaver.h"
 
@@ -47,6 +48,7 @@ private:
     MenuHost& mHost;
     CeguiMenuDialogs& mDialogs;
     ReportFolders mFolders;
+    CeguiLearningCurve mCurve;
     SessionDataTable mTable;
     bool mAdjusting = false;
     std::vector<CEGUI::Event::Connection> mConnections;

@@ -57,6 +57,8 @@ SessionDataTable buildSessionDataTable(const std::vector<SessionDataRow>& rows, 
         const int width = headingWidth(key.c_str());
         if (key == "Recording")
             table.recordingColumn = static_cast<int>(table.columns.size());
+        if (key == "Score")
+            table.scoreColumn = static_cast<int>(table.columns.size());
         TableColumn& column = add(headings[c], width, width);
         for (const SessionDataRow& row : rows) {
             std::string value;
@@ -92,6 +94,10 @@ SessionDataTable buildSessionDataTable(const std::vector<SessionDataRow>& rows, 
         if (!rows[i].recording.empty())
             table.playButtons.push_back(
                 {static_cast<int>(i), rows[i].recording, rows[i].userId, rows[i].userName, rows[i].userArchived});
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].score >= 0)
+            table.curveButtons.push_back(
+                {static_cast<int>(i), rows[i].userId, rows[i].tutorialId, rows[i].userName, t(rows[i].lessonName)});
     return table;
 }
 

@@ -24,11 +24,22 @@ struct TablePlayButton {
     bool userArchived = false;
 };
 
+// A scored row's button that shows its trainee's scores over all their sessions of its lesson.
+struct TableCurveButton {
+    int line = 0;
+    int userId = 0;
+    std::string tutorialId;
+    std::string userName;
+    std::string lessonName;
+};
+
 struct SessionDataTable {
     std::vector<TableColumn> columns; // the row number first
     int recordingColumn = 0;          // index of the "Recording" column
+    int scoreColumn = 0;              // index of the "Score" column
     int width = 0;                    // all columns together
     std::vector<TablePlayButton> playButtons;
+    std::vector<TableCurveButton> curveButtons;
 };
 
 SessionDataTable buildSessionDataTable(const std::vector<SessionDataRow>& rows, bool perUser, bool withComponents,

@@ -1,9 +1,10 @@
 // The session-data view end to end in the staged program under Xvfb, driven by real X input (xdotool): the
 // administrator's password typed and the menu's session-data button pressed, the pop-over opens over the menus,
 // a box is ticked and a date typed (red while it is not a day, the date filter on once it is), the table is shown
-// with a play button, the report is saved to the desktop (a temporary home folder) and confirmed by its dialog,
-// a play button starts the recording's playback, and once the playback is ended and left the menus come back to
-// the table. Pictures of the pop-over and the table are written on the way when ZEMORA_PICTURES names a folder.
+// with a play button, a score's button shows the trainee's scores over their sessions of the lesson, the report
+// is saved to the desktop (a temporary home folder) and confirmed by its dialog, a play button starts the
+// recording's playback, and once the playback is ended and left the menus come back to the table. Pictures of
+// the pop-over, the table and the scores are written on the way when ZEMORA_PICTURES names a folder.
 #include "app/SetupInfo.h"
 #include "app/VelmorApplication.h"
 #include "assessment/RecordingStore.h"
@@ -63,6 +64,19 @@ CEGUI::Window* playButton(const std::string& recording)
         CEGUI::Window* child = content->getChildAtIdx(i);
         if (child->getType() == "Square/ImageButton" && child->isUserStringDefined("RecordingPath") &&
             child->getUserString("RecordingPath") == recording)
+            return child;
+    }
+    return nullptr;
+}
+
+// The table's button that shows the scores of a line's trainee over the lesson's sessions, or null.
+CEGUI::Window* scoresButton(int line)
+{
+    auto* pane = dynamic_cast<CEGUI::ScrollablePane*>(getWindow(paths::kViewDataScrollable));
+    const CEGUI::Window* content = pane ? pane->getContentPane() : nullptr;
+    for (size_t i = 0; content && i < content->getChildCount(); ++i) {
+        CEGUI::Window* child = content->getChildAtIdx(i);
+        if (child->isUserStringDefined("ScoresLine") && child->getUserString("ScoresLine") == std::to_string(line))
             return child;
     }
     return nullptr;
@@ -180,7 +194,20 @@ TEST(SessionDataE2e, ThePopOverTheTableTheDesktopReportAndPlaybackByRealInput)
          [&] { return visible(paths::kViewDataPopOver) && playButton(recordingName) && tableShows("anna") &&
                       tableShows("80%") && tableShows("70%") && tableShows("2:05"); },
          [&] { click.picture("sessiondata_table.png"); }},
-        {"table pictured", [] { return true; }, [&] { click.click(paths::kViewDataClose); }},
+        {"table pictured", [] { return true; }, [&] { click.clickWindow(scoresButton(0)); }},
+        {"anna's scores over her two sessions, the best marked",
+         [&] {
+             const CEGUI::Window* picture = getWindow(paths::kLearningCurvePicture);
+             return visible(paths::kLearningCurvePopOver) && picture && !picture->getProperty("Image").empty() &&
+                    text(paths::kLearningCurveSubtitle).find("anna") != std::string::npos &&
+                    text(paths::kLearningCurveFooter).find("2") != std::string::npos &&
+                    text(paths::kLearningCurveFooter).find("80%") != std::string::npos;
+         },
+         [&] { click.picture("sessiondata_learning_curve.png"); }},
+        {"scores pictured", [] { return true; }, [&] { click.click(paths::kLearningCurveClose); }},
+        {"scores closed over the table",
+         [] { return !visible(paths::kLearningCurvePopOver) && visible(paths::kViewDataPopOver); },
+         [&] { click.click(paths::kViewDataClose); }},
         {"back at the pop-over", [] { return !visible(paths::kViewDataPopOver) && visible(paths::kSessionDataPopOver); },
          [&] { click.click(paths::kBtnDesktop); }},
         {"saved dialog",

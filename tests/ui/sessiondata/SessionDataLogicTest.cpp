@@ -150,6 +150,12 @@ TEST(SessionDataTableLayout, ColumnsWidthsAndCells)
     ASSERT_EQ(byLesson.playButtons.size(), 1u);
     EXPECT_EQ(byLesson.playButtons[0].line, 0);
     EXPECT_EQ(byLesson.playButtons[0].recording, "a.sn2");
+    // Only a scored session opens its trainee's scores over the lesson's sessions.
+    EXPECT_EQ(byLesson.scoreColumn, 7);
+    ASSERT_EQ(byLesson.curveButtons.size(), 1u);
+    EXPECT_EQ(byLesson.curveButtons[0].line, 0);
+    EXPECT_EQ(byLesson.curveButtons[0].userId, rows[0].userId);
+    EXPECT_EQ(byLesson.curveButtons[0].tutorialId, rows[0].tutorialId);
 
     const SessionDataTable byUser = buildSessionDataTable(rows, true, true, [](const std::string& t) {
         return t == "User" ? std::string("Benutzer") : t;
@@ -163,6 +169,7 @@ TEST(SessionDataTableLayout, ColumnsWidthsAndCells)
     EXPECT_EQ(byUser.columns[9].lines, (std::vector<std::string>{"", "5%"}));
     EXPECT_EQ(byUser.columns[10].lines, (std::vector<std::string>{"70%", ""}));
     EXPECT_EQ(byUser.width, 1225 + 400);
+    EXPECT_EQ(byUser.columns[size_t(byUser.scoreColumn)].lines, (std::vector<std::string>{"80%", "-"}));
 }
 
 class ReportSaverTest : public QuietLog {
