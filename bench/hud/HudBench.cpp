@@ -1,7 +1,8 @@
 // The in-session display's share of one frame of a running demo session (the sedation lesson in the real
 // application, its floating labels shown): the pressure bar's fall, the oxygen read-out with its blinking, the
-// pressure reading, the session read-outs from the metrics, the view tabs, the floating labels and the picture's
-// layout check, as the display's frame listener runs them. Prints the median over many frames.
+// pressure reading, the session read-outs from the metrics, the view tabs, the in-session map's three panels
+// (the tip's place in the airway mesh, their reveal), the floating labels and the picture's layout check, as the
+// display's frame listener runs them. Prints the median over many frames.
 // Run from anywhere under an X display; it works in a temporary data folder.
 #include "app/SetupInfo.h"
 #include "app/VelmorApplication.h"
@@ -55,6 +56,10 @@ public:
         if (mRunning <= kWarmUpFrames)
             return true;
         labels = hud->hud().floatingLabelCount();
+        mapPanels = 0;
+        for (const auto kind : {zemora::MapPanelKind::Center, zemora::MapPanelKind::LeftPanelRightLung,
+                                zemora::MapPanelKind::RightPanelLeftLung})
+            mapPanels += hud->hud().isMapPanelEnabled(kind);
         // A pressure peak every few frames keeps the bar moving, and the tick crosses the blink edge.
         for (int i = 0; i < kCallsPerFrame; ++i) {
             if (i % 4 == 0)
@@ -71,6 +76,7 @@ public:
 
     std::vector<double> us;
     std::size_t labels = 0;
+    int mapPanels = 0;
     bool failed = false;
 
 private:
@@ -89,6 +95,7 @@ int main()
         return 1;
     std::vector<double> us;
     std::size_t labels = 0;
+    int mapPanels = 0;
     try {
         zemora::VelmorApplication app;
         HudClock clock(app);
@@ -101,6 +108,7 @@ int main()
         }
         us = clock.us;
         labels = clock.labels;
+        mapPanels = clock.mapPanels;
     } catch (const Ogre::Exception& e) {
         std::fprintf(stderr, "%s\n", e.getFullDescription().c_str());
         return 1;
@@ -111,5 +119,6 @@ int main()
     std::sort(us.begin(), us.end());
     std::printf("hud_frame_us_p99: %.1f us\n", us[us.size() * 99 / 100]);
     std::printf("hud_floating_labels: %zu count\n", labels);
+    std::printf("hud_map_panels: %d count\n", mapPanels);
     return 0;
 }

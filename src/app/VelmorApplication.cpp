@@ -36,6 +36,7 @@
 #include "assessment/MetricValues.h"
 #include "assessment/SessionPictures.h"
 #include "ui/hud/OgreLabelScene.h"
+#include "ui/hud/OgreMapTip.h"
 #include "ui/hud/SessionHud.h"
 #include "interaction/camera/TissueWallProbe.h"
 #include "ui/hud/ToolActions.h"
@@ -655,6 +656,16 @@ HudSources VelmorApplication::hudSources()
             mSetupInfo->lesson().labels, [this](const std::string& area) { return mWorldAreas.find(area) != nullptr; },
             [words](const std::string& text) { return words ? words->translate(text) : text; });
         return plan;
+    };
+    sources.mapTip = [this](const std::string& model, const std::string& mesh) -> std::optional<Vector3> {
+        if (!mSetupInfo || !mLessonScene)
+            return std::nullopt;
+        std::optional<Ogre::Vector3> tip;
+        if (const LessonSession* session = mSetupInfo->session(); session && session->scopeModel()) {
+            const Vec3d t = session->scopeModel()->getTipPosition();
+            tip = Ogre::Vector3(float(t.x), float(t.y), float(t.z));
+        }
+        return tipInMesh(mSetupInfo->lesson().scene, mLessonScene->visibleEntities(), model, mesh, tip);
     };
     sources.oxygenSaturation = [this] {
         const LessonSession* session = mSetupInfo ? mSetupInfo->session() : nullptr;

@@ -89,10 +89,26 @@ inline constexpr const char* kLabelsCheck = "Root/Main/Tabs/Controls/View/Main/L
 inline constexpr const char* kMapCheck = "Root/Main/Tabs/Controls/View/Main/MapCheck";
 inline constexpr const char* kLabelsOverlay = "Root/FloatingLabelsOverlay";
 inline constexpr const char* kMap = "Root/FullOSD/Map";
+// The map's panels, in the order of MapPanelKind: the panel, its picture and the tip's marker on it.
+inline constexpr const char* kMapPanels[3] = {"Root/FullOSD/Map/Right", "Root/FullOSD/Map/Right/Center",
+                                              "Root/FullOSD/Map/Right/Center/Left"};
+inline constexpr const char* kMapImages[3] = {"Root/FullOSD/Map/Right/Image", "Root/FullOSD/Map/Right/Center/Image",
+                                              "Root/FullOSD/Map/Right/Center/Left/Image"};
+inline constexpr const char* kMapMarkers[3] = {"Root/FullOSD/Map/Right/Image/Marker",
+                                               "Root/FullOSD/Map/Right/Center/Image/Marker",
+                                               "Root/FullOSD/Map/Right/Center/Left/Image/Marker"};
 inline constexpr const char* kOxygenButton = "Root/FullOSD/StatBars/OxygenSaturation/OxygenButton";
 inline constexpr const char* kEngagedText = "Root/FullOSD/ScopeViewEngagedText";
 inline constexpr const char* kReferenceBook = "Root/Book";
 inline constexpr const char* kReferenceTab = "Root/TopBar/FakeTabReference";
+// The reference book's page.
+inline constexpr const char* kBookLungMap = "Root/Book/Main/BG/Paper/LungMap";
+inline constexpr const char* kBookDrawing = "Root/Book/Main/BG/Paper/LungMap/Image";
+inline constexpr const char* kBookNames = "Root/Book/Main/BG/Paper/LungMap/Image/Names";
+inline constexpr const char* kBookViewPoints = "Root/Book/Main/BG/Paper/LungMap/Image/ViewPoints";
+inline constexpr const char* kBookTitle = "Root/Book/Main/BG/Paper/LungMap/Title";
+inline constexpr const char* kBookSnapshot = "Root/Book/Main/BG/Paper/LungMap/Snapshot";
+inline constexpr const char* kBookShowNames = "Root/Book/Main/BG/Paper/LungMap/ShowNamesCheckbox";
 inline constexpr const char* kScopeInvertedIcon = "Root/Toolbar/Icons/ScopeInverted";
 inline constexpr const char* kMainTabs = "Root/Main/Tabs";
 inline constexpr const char* kFpsText = "Root/FullOSD/FPSText";

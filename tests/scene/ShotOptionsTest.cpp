@@ -24,6 +24,7 @@ TEST(ShotOptions, AcceptedCommandLines)
         ShotOptions options;
         std::string error;
         ASSERT_TRUE(parseShotOptions(c.args, options, error)) << error;
+        EXPECT_FALSE(options.hasLook);
         EXPECT_EQ(options.lessonFolder, c.expected.lessonFolder);
         EXPECT_EQ(options.output, c.expected.output);
         EXPECT_EQ(options.area, c.expected.area);
@@ -32,6 +33,16 @@ TEST(ShotOptions, AcceptedCommandLines)
         EXPECT_EQ(options.height, c.expected.height);
         EXPECT_EQ(options.renderLevel, c.expected.renderLevel);
     }
+}
+
+TEST(ShotOptions, LookFromAnEyeAtATarget)
+{
+    ShotOptions options;
+    std::string error;
+    ASSERT_TRUE(parseShotOptions({"lesson", "out.png", "--look", "-1.5,2,3e1,0,-0.25,7"}, options, error)) << error;
+    EXPECT_TRUE(options.hasLook);
+    const std::array<float, 6> expected = {-1.5f, 2.0f, 30.0f, 0.0f, -0.25f, 7.0f};
+    EXPECT_EQ(options.look, expected);
 }
 
 TEST(ShotOptions, RefusedCommandLines)
@@ -44,7 +55,14 @@ TEST(ShotOptions, RefusedCommandLines)
         {{"lesson"}, "expected LESSON_FOLDER and OUT.png"},
         {{"a", "b", "c"}, "expected LESSON_FOLDER and OUT.png"},
         {{"lesson", "out.png", "--area"}, "--area needs a value"},
-        {{"lesson", "out.png", "--area", "A", "--entry", "B"}, "--area and --entry exclude each other"},
+        {{"lesson", "out.png", "--area", "A", "--entry", "B"}, "--area, --entry and --look exclude each other"},
+        {{"lesson", "out.png", "--look", "1,2,3,4,5,6", "--area", "A"}, "--area, --entry and --look exclude each other"},
+        {{"lesson", "out.png", "--look", "1,2,3,4,5"}, "--look takes six numbers EX,EY,EZ,TX,TY,TZ, not \"1,2,3,4,5\""},
+        {{"lesson", "out.png", "--look", "1,2,3,4,5,6,7"},
+         "--look takes six numbers EX,EY,EZ,TX,TY,TZ, not \"1,2,3,4,5,6,7\""},
+        {{"lesson", "out.png", "--look", "1,2,x,4,5,6"}, "--look takes six numbers EX,EY,EZ,TX,TY,TZ, not \"1,2,x,4,5,6\""},
+        {{"lesson", "out.png", "--look", "nan,2,3,4,5,6"},
+         "--look takes six numbers EX,EY,EZ,TX,TY,TZ, not \"nan,2,3,4,5,6\""},
         {{"lesson", "out.png", "--zoom", "2"}, "unknown option --zoom"},
         {{"lesson", "out.png", "--size", "0x10"}, "--size takes WIDTHxHEIGHT between 1 and 8192, not \"0x10\""},
         {{"lesson", "out.png", "--size", "64"}, "--size takes WIDTHxHEIGHT between 1 and 8192, not \"64\""},

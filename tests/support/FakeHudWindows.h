@@ -67,6 +67,18 @@ public:
         labels[name].centre = centre;
         labels[name].alpha = alpha;
     }
+    // Map pictures by file name: their sizes; a file not listed cannot be read.
+    std::map<std::string, std::array<int, 2>> mapImageFiles;
+    std::map<std::string, std::string> mapImagesShown;  // image window, file
+    std::optional<std::array<int, 2>> loadMapImage(const std::string& imagePath, const std::string& file) override
+    {
+        const auto found = mapImageFiles.find(file);
+        if (found == mapImageFiles.end())
+            return std::nullopt;
+        mapImagesShown[imagePath] = file;
+        return found->second;
+    }
+    void unloadMapImages() override { mapImagesShown.clear(); }
     int screenWidth() const override { return width; }
     int screenHeight() const override { return height; }
 };

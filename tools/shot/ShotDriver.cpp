@@ -66,7 +66,14 @@ bool ShotDriver::placeCamera()
     Ogre::Quaternion orientation;
     Ogre::Vector3 target;
     bool lookAt = false;
-    if (!mOptions.area.empty()) {
+    if (mOptions.hasLook) {
+        const auto& l = mOptions.look;
+        Ogre::SceneNode* model = scene.placementRoot(0);
+        const Ogre::Vector3 localEye(l[0], l[1], l[2]), localTarget(l[3], l[4], l[5]);
+        eye = model ? model->convertLocalToWorldPosition(localEye) : localEye;
+        target = model ? model->convertLocalToWorldPosition(localTarget) : localTarget;
+        lookAt = true;
+    } else if (!mOptions.area.empty()) {
         const auto found = lesson.scene.areas.find(mOptions.area);
         if (found == lesson.scene.areas.end() || found->second.spheres.empty()) {
             fail("the lesson has no area \"" + mOptions.area + "\"");

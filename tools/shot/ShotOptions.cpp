@@ -1,5 +1,6 @@
 #include "ShotOptions.h"
 
+#include <cmath>
 #include <cstdlib>
 
 namespace zemora {
@@ -21,6 +22,19 @@ bool parseSize(const std::string& text, unsigned& width, unsigned& height)
     return width >= 1 && height >= 1 && width <= 8192 && height <= 8192;
 }
 
+bool parseLook(const std::string& text, std::array<float, 6>& look)
+{
+    const char* at = text.c_str();
+    for (std::size_t i = 0; i < look.size(); ++i) {
+        char* end = nullptr;
+        look[i] = std::strtof(at, &end);
+        if (end == at || !std::isfinite(look[i]) || *end != (i + 1 < look.size() ? ',' : '\0'))
+            return false;
+        at = end + (i + 1 < look.size() ? 1 : 0);
+    }
+    return true;
+}
+
 } // namespace
 
 bool parseShotOptions(const std::vector<std::string>& args, ShotOptions& options, std::string& error)
@@ -28,7 +42,7 @@ bool parseShotOptions(const std::vector<std::string>& args, ShotOptions& options
     std::vector<std::string> positional;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (arg == "--area" || arg == "--entry" || arg == "--size" || arg == "--level") {
+        if (arg == "--area" || arg == "--entry" || arg == "--size" || arg == "--level" || arg == "--look") {
             if (i + 1 >= args.size() || args[i + 1].empty()) {
                 error = arg + " needs a value";
                 return false;
@@ -36,6 +50,13 @@ bool parseShotOptions(const std::vector<std::string>& args, ShotOptions& options
             const std::string& value = args[++i];
             if (arg == "--area")
                 options.area = value;
+            else if (arg == "--look") {
+                if (!parseLook(value, options.look)) {
+                    error = "--look takes six numbers EX,EY,EZ,TX,TY,TZ, not \"" + value + "\"";
+                    return false;
+                }
+                options.hasLook = true;
+            }
             else if (arg == "--entry")
                 options.entry = value;
             else if (arg == "--level") {
@@ -65,8 +86,8 @@ bool parseShotOptions(const std::vector<std::string>& args, ShotOptions& options
         error = "expected LESSON_FOLDER and OUT.png";
         return false;
     }
-    if (!options.area.empty() && !options.entry.empty()) {
-        error = "--area and --entry exclude each other";
+    if (int(!options.area.empty()) + int(!options.entry.empty()) + int(options.hasLook) > 1) {
+        error = "--area, --entry and --look exclude each other";
         return false;
     }
     options.lessonFolder = positional[0];

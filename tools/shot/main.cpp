@@ -1,4 +1,5 @@
-// zemora-shot LESSON_FOLDER OUT.png [--area NAME | --entry NAME] [--size WxH] [--level L|M|H]
+// zemora-shot LESSON_FOLDER OUT.png [--area NAME | --entry NAME | --look EX,EY,EZ,TX,TY,TZ] [--size WxH]
+//             [--level L|M|H]
 // Loads a lesson the way the simulator does (in a window: run it under Xvfb on a headless machine), places the
 // scope camera at an entry point or looking into an area, and writes the scope's view as a PNG picture.
 #include "ShotDriver.h"
@@ -16,7 +17,8 @@
 namespace {
 
 const char* const kUsage =
-    "usage: zemora-shot LESSON_FOLDER OUT.png [--area NAME | --entry NAME] [--size WxH] [--level L|M|H]\n";
+    "usage: zemora-shot LESSON_FOLDER OUT.png [--area NAME | --entry NAME | --look EX,EY,EZ,TX,TY,TZ] [--size WxH]\n"
+    "                   [--level L|M|H]\n";
 
 int failWith(const std::string& reason)
 {

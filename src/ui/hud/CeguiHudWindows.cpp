@@ -2,6 +2,7 @@
 
 #include "interaction/CeguiWindows.h"
 #include "platform/Log.h"
+#include "ui/GuiShell.h"
 #include "ui/WindowPaths.h"
 #include "ui/WindowTranslation.h"
 
@@ -36,6 +37,7 @@ CeguiHudWindows::CeguiHudWindows(std::function<void(const std::string&)> toolAct
 
 CeguiHudWindows::~CeguiHudWindows()
 {
+    unloadMapImages();
     destroyLabelWindows();
     disconnectControls();
     destroyToolIcons();
@@ -270,6 +272,26 @@ void CeguiHudWindows::placeLabel(const std::string& name, const std::optional<Pi
         label->setAlpha(alpha);
     if (!label->isVisible())
         label->show();
+}
+
+std::optional<std::array<int, 2>> CeguiHudWindows::loadMapImage(const std::string& imagePath, const std::string& file)
+{
+    CEGUI::Window* window = CeguiWindows::find(imagePath);
+    // From the program's folder, as the lesson names it; a missing file is logged by the loader.
+    CEGUI::Image* image = window ? loadImage("", file) : nullptr;
+    if (!image)
+        return std::nullopt;
+    mMapImages.push_back(image);
+    window->setProperty("Image", image->getName());
+    const CEGUI::Sizef size = image->getRenderedSize();
+    return std::array<int, 2>{int(size.d_width), int(size.d_height)};
+}
+
+void CeguiHudWindows::unloadMapImages()
+{
+    for (CEGUI::Image*& image : mMapImages)
+        unloadImage(image);
+    mMapImages.clear();
 }
 
 int CeguiHudWindows::screenWidth() const

@@ -13,6 +13,7 @@
 #include <vector>
 
 namespace CEGUI {
+class Image;
 class Window;
 } // namespace CEGUI
 
@@ -40,6 +41,8 @@ public:
                            const std::string& colour) override;
     void destroyLabelWindows() override;
     void placeLabel(const std::string& name, const std::optional<PixelPoint>& centre, float alpha) override;
+    std::optional<std::array<int, 2>> loadMapImage(const std::string& imagePath, const std::string& file) override;
+    void unloadMapImages() override;
     int screenWidth() const override;
     int screenHeight() const override;
 
@@ -52,6 +55,7 @@ private:
     std::vector<CEGUI::Event::Connection> mTabConnections;
     std::map<std::string, CEGUI::URect> mLayoutAreas;
     std::map<std::string, CEGUI::Window*> mLabels;
+    std::vector<CEGUI::Image*> mMapImages;
 };
 
 } // namespace zemora

@@ -1,11 +1,13 @@
 #include "ui/hud/Hud.h"
 
+#include "platform/Log.h"
 #include "ui/WindowPaths.h"
 #include "ui/hud/HudWindows.h"
 #include "ui/hud/OxygenReadout.h"
 #include "ui/hud/ViewTabs.h"
 
 #include <algorithm>
+#include <sstream>
 #include <string>
 
 namespace zemora {
@@ -44,10 +46,13 @@ void Hud::onLessonLoaded(const HudPlan& plan)
     mWindows.setVisible(paths::kOxygenReadout, plan.oxygenShown);
     mWindows.setVisible(paths::kPressureReadout, plan.pressureShown);
     // Its x stays as laid out.
-    mWindows.setProperty(paths::kPressureReadout, "YPosition", "{0," + std::to_string(plan.pressureBarY) + "}");
+    // The layout places the read-out at its column's left edge. (The GUI library has no single-coordinate
+    // properties: a position or size is written whole.)
+    mWindows.setProperty(paths::kPressureReadout, "Position", "{{0,0},{0," + std::to_string(plan.pressureBarY) + "}}");
     showGoalDisplay();
     fillInfoLabels();
     mLabels.create(plan.labels);
+    loadMap();
 
     mOxygenText.clear();
     mOxygenColour.clear();
@@ -60,7 +65,9 @@ void Hud::onLessonLoaded(const HudPlan& plan)
 void Hud::buildToolbar()
 {
     const std::vector<ToolEntry>& entries = toolbarEntries();
-    mWindows.setProperty(paths::kToolbar, "Height", "{0," + std::to_string(toolbarHeight(int(entries.size()))) + "}");
+    mWindows.setProperty(paths::kToolbar, "Size",
+                         "{{0," + std::to_string(kToolIconSize) + "},{0," +
+                             std::to_string(toolbarHeight(int(entries.size()))) + "}}");
     for (std::size_t i = 0; i < entries.size(); ++i) {
         ToolEntry entry = entries[i];
         if (entry.name == "Volume")
@@ -93,6 +100,78 @@ void Hud::fillInfoLabels()
         // The left-hand labels grow to the left, away from the picture's centre.
         mHudWindows.fitTextWidth(path, i == 0 || i == 3);
     }
+}
+
+void Hud::loadMap()
+{
+    for (std::size_t i = 0; i < kMapPanelCount; ++i) {
+        const MapPanelDefinition& definition = mPlan.map[i];
+        MapPanel& panel = mMapPanels[i];
+        panel = MapPanel();
+        if (!definition.present)
+            continue;
+        if (!definition.meshNamed || !mMapTip || !mMapTip(definition.model, definition.mesh)) {
+            logFormat("Warning: the map's panel %zu names no mesh of the scene; it stays hidden", i);
+            continue;
+        }
+        mWindows.remember(paths::kMapImages[i], "Image");
+        const std::optional<std::array<int, 2>> size = mHudWindows.loadMapImage(paths::kMapImages[i], definition.file);
+        if (!size)
+            continue;
+        panel.enabled = true;
+        panel.width = (*size)[0];
+        panel.height = (*size)[1];
+        // The picture keeps its size while its panel opens over it.
+        mWindows.setProperty(paths::kMapImages[i], "Area", "{{0,0},{0,0},{0," + std::to_string(panel.width) + "},{1,0}}");
+        showMapPanel(i, Vector3{});
+    }
+}
+
+void Hud::updateMap(float frameSeconds)
+{
+    if (!mLoaded)
+        return;
+    for (std::size_t i = 0; i < kMapPanelCount; ++i) {
+        MapPanel& panel = mMapPanels[i];
+        if (!panel.enabled)
+            continue;
+        const Vector3 tip = mMapTip ? mMapTip(mPlan.map[i].model, mPlan.map[i].mesh).value_or(Vector3{}) : Vector3{};
+        panel.reveal = nextReveal(panel.reveal, outsideDistance(mPlan.map[i].bounds, tip), frameSeconds);
+        showMapPanel(i, tip);
+    }
+}
+
+void Hud::showMapPanel(std::size_t index, const Vector3& tip)
+{
+    MapPanel& panel = mMapPanels[index];
+    const MapPanelView view = mapPanelView(mPlan.map[index], panel.reveal, panel.width, tip);
+    const bool first = !panel.drawn;
+    panel.drawn = true;
+    // Written only on change: a property set every frame re-renders the map every frame.
+    if (view.panelWidth != panel.shown.panelWidth || first) {
+        // The rightmost panel hangs from the map's right edge, each other one from the left edge of the one
+        // before it.
+        const std::string edge = index == 0 ? "1" : "0";
+        mWindows.setProperty(paths::kMapPanels[index], "Area",
+                             "{{" + edge + "," + std::to_string(view.panelX) + "},{0,0},{" + edge + "," +
+                                 std::to_string(view.panelX + view.panelWidth) + "},{1,0}}");
+        int height = 0;
+        for (const MapPanel& p : mMapPanels)
+            height = std::max(height, p.enabled ? p.height : 0);
+        mWindows.setProperty(paths::kMap, "Area", "{{0,0},{1," + std::to_string(-height) + "},{1,0},{1,0}}");
+    }
+    if (view.imageAlpha != panel.shown.imageAlpha || first)
+        mWindows.setAlpha(paths::kMapImages[index], view.imageAlpha);
+    if (view.markerAlpha != panel.shown.markerAlpha || first)
+        mWindows.setAlpha(paths::kMapMarkers[index], view.markerAlpha);
+    if (view.marker && view.marker != panel.shown.marker) {
+        // Centred on the tip's place on the picture.
+        const int x = (*view.marker)[0], y = (*view.marker)[1];
+        mWindows.setProperty(paths::kMapMarkers[index], "Area",
+                             "{{0," + std::to_string(x - 4) + "},{0," + std::to_string(y - 4) + "},{0," +
+                                 std::to_string(x + 4) + "},{0," + std::to_string(y + 4) + "}}");
+    }
+    panel.shown = view;
 }
 
 void Hud::updateHud(float frameSeconds, std::int64_t tickMs)
@@ -190,8 +269,11 @@ void Hud::setPressure(float pressure, bool force)
     const PressureBarShape shape = pressureBarShape(mPressure.shown(), mHudWindows.screenRect(paths::kPressureBar).width());
     for (const char* piece : {paths::kPressureBarLeft, paths::kPressureBarRight, paths::kPressureBarCenter})
         mWindows.setProperty(piece, "Colour", shape.colour);
-    mWindows.setProperty(paths::kPressureBarCenter, "Width", "{0," + std::to_string(shape.centreWidth) + "}");
-    mWindows.setProperty(paths::kPressureBarRight, "XPosition", "{0," + std::to_string(shape.rightX) + "}");
+    // The pieces span the bar's height.
+    std::ostringstream centre;
+    centre << "{{0," << shape.centreWidth << "},{1,0}}";
+    mWindows.setProperty(paths::kPressureBarCenter, "Size", centre.str());
+    mWindows.setProperty(paths::kPressureBarRight, "Position", "{{0," + std::to_string(shape.rightX) + "},{0,0}}");
 }
 
 const ScopeViewPlacement& Hud::layoutScopeView()
@@ -316,6 +398,8 @@ void Hud::teardownHud()
     mPlacement = {};
     mHudWindows.destroyToolIcons();
     mWindows.restore();
+    mHudWindows.unloadMapImages();
+    mMapPanels = {};
     mLoaded = false;
 }
 

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 namespace zemora {
@@ -39,6 +40,14 @@ public:
     void updateSessionReadouts(const SessionReadings& readings);
     // Every frame of a running session while the labels' overlay shows.
     void updateFloatingLabels(const LabelScene& scene, std::int64_t tickMs);
+    // The scope's tip in the local frame of the lesson's mesh `mesh` of model `model` (an empty model: any);
+    // none when the scene has no such mesh, (0, 0, 0) without a scope.
+    using MapTip = std::function<std::optional<Vector3>(const std::string& model, const std::string& mesh)>;
+    void setMapTip(MapTip tip) { mMapTip = std::move(tip); }
+    // Every frame while a session is shown: the map's panels slide in and out by the tip's position.
+    void updateMap(float frameSeconds);
+    float mapReveal(MapPanelKind kind) const { return mMapPanels[std::size_t(kind)].reveal; }
+    bool isMapPanelEnabled(MapPanelKind kind) const { return mMapPanels[std::size_t(kind)].enabled; }
     std::size_t floatingLabelCount() const { return mLabels.size(); }
     void teardownHud();
     // Fits the camera picture into the free area when the HUD's layout or the window's size changed since the
@@ -75,6 +84,8 @@ private:
     void viewTabClicked(int tab);
     void pullTabClicked(bool panel);
     void advanceSlides();
+    void loadMap();
+    void showMapPanel(std::size_t index, const Vector3& tip);
     void placeSlidBlocks();
 
     WindowJournal mWindows;
@@ -99,6 +110,16 @@ private:
     int mBarOffset = 0;    // pixels below the layout place
     std::int64_t mTickMs = 0;
     int mView = -1;
+    struct MapPanel {
+        bool enabled = false;
+        int width = 0;
+        int height = 0;
+        float reveal = 0.0f;
+        bool drawn = false;  // its windows show `shown`
+        MapPanelView shown;
+    };
+    std::array<MapPanel, kMapPanelCount> mMapPanels;
+    MapTip mMapTip;
     int mShownTab = -1;  // the tab shown selected, -1 before the first view
 };
 

@@ -10,6 +10,7 @@ HudFrameListener::HudFrameListener(Hud& hud, HudSources sources)
 {
     mHud.setViewTabPost(mSources.postViewTab);
     mHud.setPanelPost(mSources.postPanel);
+    mHud.setMapTip(mSources.mapTip);
 }
 
 bool HudFrameListener::frameStarted(const Ogre::FrameEvent& frame)
@@ -32,6 +33,7 @@ void HudFrameListener::update(float frameSeconds, std::int64_t tickMs)
         mHud.onLessonLoaded(*plan);
     }
     mHud.updateHud(frameSeconds, tickMs);
+    mHud.updateMap(frameSeconds);
     if (mSources.currentView)
         mHud.showView(mSources.currentView());
     if (mSources.oxygenSaturation)

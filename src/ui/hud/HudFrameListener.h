@@ -1,6 +1,6 @@
 #pragma once
 // Drives the in-session display from the render loop: sets it up on the first frame of a running session, and
-// every frame after that lets the pressure bar fall and shows the oxygen and pressure readings.
+// every frame after that lets the pressure bar fall, slides the map's panels and shows the readings.
 #include "ui/hud/FloatingLabels.h"
 #include "ui/hud/HudPlan.h"
 #include "ui/hud/HudWindows.h"
@@ -11,6 +11,7 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <string>
 
 namespace zemora {
 
@@ -37,6 +38,8 @@ struct HudSources {
     std::function<void(int)> postViewTab;
     // Posts the panel event (from the GUI): true to bring the panel back, false to send it away.
     std::function<void(bool)> postPanel;
+    // The scope's tip in the local frame of a scene mesh, for the map (Hud::MapTip).
+    std::function<std::optional<Vector3>(const std::string& model, const std::string& mesh)> mapTip;
 };
 
 class HudFrameListener : public Ogre::FrameListener {

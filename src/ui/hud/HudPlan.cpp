@@ -53,6 +53,7 @@ HudPlan planHud(const LessonDefinition& lesson, const ScopeDefinition& scope, co
     const auto tr = [&translate](const std::string& text) { return translate ? translate(text) : text; };
     const UserOptions& options = lesson.userOptions;
     HudPlan plan;
+    plan.map = readMapDefinition(lesson.map.get());
     plan.scopeTab = lesson.scopeView.present;
     plan.orbitTab = lesson.orbitView.present;
     plan.referenceTab = options.referenceTab.initial;

@@ -1,6 +1,8 @@
 #pragma once
 // What the in-session display shows for one lesson, decided without the GUI library: the toolbar's entries,
 // which view tabs, read-outs and goal displays the lesson's options switch on, and the Info page's scope labels.
+#include "ui/hud/MapPanels.h"
+
 #include <array>
 #include <functional>
 #include <string>
@@ -69,6 +71,8 @@ struct HudPlan {
     std::vector<FloatingLabelPlan> labels;
     // Name1 .. Name5 of the Info page's scope picture, translated.
     std::array<std::string, 5> infoLabels;
+    // The in-session map's panels as the lesson configures them.
+    std::array<MapPanelDefinition, kMapPanelCount> map;
 };
 
 HudPlan planHud(const LessonDefinition& lesson, const ScopeDefinition& scope, const TranslateFn& translate);

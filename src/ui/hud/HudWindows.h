@@ -3,6 +3,7 @@
 // label widths fitted to their text, and window rectangles in pixels.
 #include "ui/hud/HudPlan.h"
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
@@ -62,6 +63,11 @@ public:
     virtual void destroyLabelWindows() = 0;
     // Centres the label on the point with that alpha; none hides it.
     virtual void placeLabel(const std::string& name, const std::optional<PixelPoint>& centre, float alpha) = 0;
+    // Shows the picture file (a path from the program's folder) in the map's image window; its size in pixels,
+    // none when it cannot be read.
+    virtual std::optional<std::array<int, 2>> loadMapImage(const std::string& imagePath, const std::string& file) = 0;
+    // Frees every map picture loaded.
+    virtual void unloadMapImages() = 0;
     virtual int screenWidth() const = 0;
     virtual int screenHeight() const = 0;
 };

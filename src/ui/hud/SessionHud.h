@@ -1,7 +1,8 @@
 #pragma once
-// The in-session display of one scene on the real GUI and render loop: its CEGUI windows, the display itself and
-// the frame listener that drives it. Made with the scene after the GUI manager; destroyed before it, which tears
-// the display down.
+// The in-session display of one scene on the real GUI and render loop: its CEGUI windows, the display itself,
+// the frame listener that drives it and the reference book's page. Made with the scene after the GUI manager;
+// destroyed before it, which tears the display down.
+#include "ui/book/ReferenceBook.h"
 #include "ui/hud/CeguiHudWindows.h"
 #include "ui/hud/Hud.h"
 #include "ui/hud/HudFrameListener.h"
@@ -24,12 +25,15 @@ public:
 
     Hud& hud() { return mHud; }
     HudFrameListener& frames() { return mFrames; }
+    book::ReferenceBook& referenceBook() { return mBook; }
 
 private:
     Ogre::Root& mRoot;
     CeguiHudWindows mHudWindows;
     Hud mHud;
     HudFrameListener mFrames;
+    // The reference view's page lives with the scene's display; its choice survives switching views.
+    book::ReferenceBook mBook;
 };
 
 } // namespace zemora

@@ -102,7 +102,7 @@ std::vector<std::string> observe(const test::FakeGui& gui)
     for (const std::string& w : windows) {
         seen.push_back(w + " visible=" + (gui.isVisible(w) ? "1" : "0") + " text=" + gui.property(w, "Text") +
                        " disabled=" + gui.property(w, "Disabled"));
-        for (const char* p : {"Height", "YPosition", "XPosition", "Width", "Colour", "TextColours", "Area"})
+        for (const char* p : {"Size", "Position", "Colour", "TextColours", "Area"})
             seen.push_back(w + " " + p + "=" + gui.property(w, p));
     }
     return seen;
@@ -118,8 +118,8 @@ protected:
             gui.visible[w] = true;
         gui.texts[paths::kOxygenText] = "-  -";
         gui.texts[paths::kBlindTestInstructions] = "";
-        gui.properties[{paths::kToolbar, "Height"}] = "{0,190}";
-        gui.properties[{paths::kPressureReadout, "YPosition"}] = "{0,200}";
+        gui.properties[{paths::kToolbar, "Size"}] = "{{0,38},{0,190}}";
+        gui.properties[{paths::kPressureReadout, "Position"}] = "{{0,0},{0,200}}";
         gui.properties[{paths::kOxygenText, "TextColours"}] = "FFFFFF00";
         gui.properties[{paths::kInfoScopeNames[0], "Area"}] = "{{0,4},{0,4},{0.5,-4},{0,24}}";
         for (const char* piece : {paths::kPressureBarLeft, paths::kPressureBarCenter, paths::kPressureBarRight})
@@ -147,11 +147,11 @@ TEST_F(HudSetup, LessonLoadedShowsWhatTheLessonAsksFor)
     for (std::size_t i = 0; i < 5; ++i)
         EXPECT_EQ(hudWindows.icons[i].index, int(i));
     EXPECT_EQ(hudWindows.icons[1].tooltip, "<Position>\n[font='bodyFontC']<Alternate between sitting and lying>");
-    EXPECT_EQ(gui.property(paths::kToolbar, "Height"), "{0,190}");
+    EXPECT_EQ(gui.property(paths::kToolbar, "Size"), "{{0,38},{0,190}}");
 
     EXPECT_FALSE(gui.isVisible(paths::kOxygenReadout));
     EXPECT_TRUE(gui.isVisible(paths::kPressureReadout));
-    EXPECT_EQ(gui.property(paths::kPressureReadout, "YPosition"), "{0,40}");
+    EXPECT_EQ(gui.property(paths::kPressureReadout, "Position"), "{{0,0},{0,40}}");
 
     EXPECT_FALSE(gui.isVisible(paths::kScoreGoalsPane));
     EXPECT_FALSE(gui.isVisible(paths::kGoalsReachedValue));
@@ -186,12 +186,14 @@ TEST_F(HudSetup, ReadoutsGoThroughTheWindows)
 
     hud.setPressure(1.0f, false);
     EXPECT_EQ(gui.property(paths::kPressureBarCenter, "Colour"), "FFFF0000");
-    EXPECT_EQ(gui.property(paths::kPressureBarRight, "XPosition"), "{0,140}") << "134 pixels full, after the cap";
+    EXPECT_EQ(gui.property(paths::kPressureBarRight, "Position"), "{{0,140},{0,0}}") << "134 pixels full, after the cap";
+    EXPECT_EQ(gui.property(paths::kPressureBarCenter, "Size"), "{{0,134.5},{1,0}}");
     for (int frame = 0; frame < 25; ++frame)
         hud.updateHud(1.0f / 60.0f, frame * 16);
     EXPECT_FLOAT_EQ(hud.pressureShown(), 0.0f);
     EXPECT_EQ(gui.property(paths::kPressureBarCenter, "Colour"), "FFFFCC00");
-    EXPECT_EQ(gui.property(paths::kPressureBarRight, "XPosition"), "{0,6}");
+    EXPECT_EQ(gui.property(paths::kPressureBarRight, "Position"), "{{0,6},{0,0}}");
+    EXPECT_EQ(gui.property(paths::kPressureBarCenter, "Size"), "{{0,0.5},{1,0}}");
 }
 
 TEST_F(HudSetup, TeardownLeavesEveryWindowAsItWas)
