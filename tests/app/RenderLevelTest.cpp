@@ -67,9 +67,11 @@ TEST(RenderLevel, QualityFolderAndLetterName)
     const std::pair<const char*, const char*> letterFolders[] = {{"L", "Low"}, {"M", "Medium"}, {"H", "High"}};
     for (int level = 0; level < kRenderLevelCount; ++level) {
         const std::string letter = renderLevelLetter(level);
-        for (const auto& [l, folder] : letterFolders)
-            if (letter == l)
+        for (const auto& [l, folder] : letterFolders) {
+            if (letter == l) {
                 EXPECT_EQ(renderLevelForFolder(folder), level) << letter;
+            }
+        }
     }
 }
 

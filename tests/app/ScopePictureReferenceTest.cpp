@@ -1,13 +1,13 @@
 // The full picture stays as it is: zemora-shot's scope views at the highest render level against reference
 // pictures kept in tests/app/reference/ (the airway at rest and the scope's brightness control settled, so a view
-// is the same from run to run: two runs differ by at most one level in a few pixels). A lower level is a real change of work: its picture differs from
-// the full one by more than that noise, yet stays the same view. When the picture is changed on purpose, make the
-// references again from the staged build:
+// is the same from run to run: two runs differ by at most one level in a few pixels). A lower level is a real
+// change of work: its picture differs from the full one by more than that noise, yet stays the same view. When the
+// picture is changed on purpose, make the references again from the staged build:
 //
 //     cd build/stage/bin/linux
 //     for v in 01_Orientation:MainCarina 03_Sedation:VocalCords 02_SystematicInspection:RLL; do
-//       xvfb-run -a -s "-screen 0 1280x1024x24" ./zemora-shot ../../tutorials/lab/Bronchoscopy/${v%%:*} \
-//           ../../../../tests/app/reference/scope_${v##*:}.png --area ${v##*:} --size 365x347
+//       out=../../../../tests/app/reference/scope_${v##*:}.png
+//       xvfb-run -a -s "-screen 0 1280x1024x24" ./zemora-shot ../../tutorials/lab/Bronchoscopy/${v%%:*} $out --area ${v##*:} --size 365x347
 //     done
 #include <gtest/gtest.h>
 

@@ -44,12 +44,6 @@ std::string windowText(const char* path)
     return w ? std::string(w->getText().c_str()) : std::string();
 }
 
-std::string windowImage(const char* path)
-{
-    const CEGUI::Window* w = getWindow(path);
-    return w ? std::string(w->getProperty("Image").c_str()) : std::string();
-}
-
 // Scope motion as the mouse moves it: negative pushes the scope in, positive draws it out.
 void postMotion(VelmorApplication& app, float vertical)
 {
