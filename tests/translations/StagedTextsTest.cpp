@@ -67,7 +67,7 @@ TEST(LessonTexts, ComeFromEveryPlaceALessonShowsText)
         const char* from;
     } cases[] = {
         {"Bronchoscopy", "course folder name"},
-        {"01_Orientation", "lesson folder name"},
+        {"SystematicInspection", "lesson name as the menus show it (the folder without its number)"},
         {"Flexible bronchoscopy", "course name in set.dat"},
         {"Free practice in an adult airway.", "course description in set.dat"},
         {"Remove the scope to finish", "goal description"},

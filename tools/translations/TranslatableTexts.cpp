@@ -11,6 +11,7 @@
 #include "content/LessonCatalogue.h"
 #include "content/LessonDefinition.h"
 #include "content/ScopeDefinition.h"
+#include "ui/menus/CatalogueNames.h"
 
 namespace zemora {
 
@@ -118,7 +119,8 @@ void addAttributions(const std::string& folder, TextList& list)
 void addLesson(const fs::path& folder, const fs::path& media, TextList& list, std::vector<std::string>& problems)
 {
     const std::string origin = (folder / "tutorial.dat").string();
-    list.add(folder.filename().string(), origin);
+    // The menus show a lesson by its folder's name without the ordering number.
+    list.add(catalogueDisplayName(folder.string()), origin);
     RecordingTranslator recorder(list, origin);
     ContentServices services;
     services.translator = &recorder;
@@ -170,7 +172,7 @@ std::vector<TranslatableText> lessonTexts(const std::string& installationRoot, s
         for (const CatalogueEntry& course : listCourses((root / "tutorials" / kind).string())) {
             const fs::path folder(course.folder);
             const std::string origin = (folder / "set.dat").string();
-            list.add(folder.filename().string(), origin);
+            list.add(catalogueDisplayName(course.folder), origin);
             list.add(rootAttribute(course.folder, "set.dat", "set", "name"), origin);
             list.add(readDefinitionDescription(origin), origin);
             for (const CatalogueEntry& lesson : listLessons(course.folder))
