@@ -881,7 +881,7 @@ void VelmorApplication::pauseSessionClock()
 
 ResultsHeader VelmorApplication::resultsHeader() const
 {
-    ResultsHeader header{mUserName, getCourseName(), getLessonName(), {}};
+    ResultsHeader header{mUserName, getCourseName(), getLessonName(), {}, {}};
     const LessonSession* session = mSetupInfo ? mSetupInfo->session() : nullptr;
     if (const std::optional<std::time_t> start = session ? session->recordingStartTime() : std::nullopt) {
         std::tm local{};

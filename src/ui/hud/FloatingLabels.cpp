@@ -94,7 +94,9 @@ void FloatingLabels::create(const std::vector<FloatingLabelPlan>& plans)
     clear();
     for (const FloatingLabelPlan& plan : plans) {
         mWindows.createLabelWindow(plan.name, plan.text, plan.font, plan.colour);
-        mLabels.push_back({plan});
+        Label label;
+        label.plan = plan;
+        mLabels.push_back(std::move(label));
     }
 }
 

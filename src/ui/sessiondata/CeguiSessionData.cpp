@@ -68,6 +68,21 @@ CEGUI::Window* addCell(CEGUI::Window* pane, float x, float y, float width, float
     return cell;
 }
 
+// A small button of the table showing a scheme image in `colour`, lit blue under the pointer.
+CEGUI::Window* addImageButton(const char* image, const char* colour)
+{
+    CEGUI::Window* button = createWindow("Square/ImageButton");
+    if (!button)
+        return nullptr;
+    button->setProperty("Image", schemeImageProperty(image));
+    button->setProperty("NormalColour", colour);
+    button->setProperty("HoverColour", "FF03AEF5");
+    button->setProperty("PushedColour", "FF0281B6");
+    button->setProperty("HorzImageFormatting", "CentreAligned");
+    button->setProperty("VertImageFormatting", "CentreAligned");
+    return button;
+}
+
 void addShade(CEGUI::Window* pane, float x, float y, float width, float height)
 {
     CEGUI::Window* shade = createWindow("Velmor/ColouredArea");
@@ -273,15 +288,9 @@ void CeguiSessionData::showSessionDataTable(const std::vector<SessionDataRow>& r
     }
     const TableColumn& recording = mTable.columns[std::size_t(mTable.recordingColumn)];
     for (std::size_t i = 0; i < mTable.playButtons.size(); ++i) {
-        CEGUI::Window* button = createWindow("Square/ImageButton");
+        CEGUI::Window* button = addImageButton("PlayArrowSmall", "FF51B371");
         if (!button)
             continue;
-        button->setProperty("Image", schemeImageProperty("PlayArrowSmall"));
-        button->setProperty("NormalColour", "FF51B371");
-        button->setProperty("HoverColour", "FF03AEF5");
-        button->setProperty("PushedColour", "FF0281B6");
-        button->setProperty("HorzImageFormatting", "CentreAligned");
-        button->setProperty("VertImageFormatting", "CentreAligned");
         button->setPosition(
             CEGUI::UVector2(px(float(recording.x)), px(header + float(mTable.playButtons[i].line) * line + 1)));
         button->setSize(CEGUI::USize(px(40), px(line - 2)));
@@ -295,15 +304,9 @@ void CeguiSessionData::showSessionDataTable(const std::vector<SessionDataRow>& r
     // A small button at the right of each score opens that trainee's scores over their sessions of the lesson.
     const TableColumn& score = mTable.columns[std::size_t(mTable.scoreColumn)];
     for (std::size_t i = 0; i < mTable.curveButtons.size(); ++i) {
-        CEGUI::Window* button = createWindow("Square/ImageButton");
+        CEGUI::Window* button = addImageButton("ScoresSmall", "FF5A7FA8");
         if (!button)
             continue;
-        button->setProperty("Image", schemeImageProperty("ScoresSmall"));
-        button->setProperty("NormalColour", "FF5A7FA8");
-        button->setProperty("HoverColour", "FF03AEF5");
-        button->setProperty("PushedColour", "FF0281B6");
-        button->setProperty("HorzImageFormatting", "CentreAligned");
-        button->setProperty("VertImageFormatting", "CentreAligned");
         button->setTooltipText(translate("Scores over sessions"));
         button->setUserString("ScoresLine", std::to_string(mTable.curveButtons[i].line));
         button->setPosition(CEGUI::UVector2(px(float(score.x + score.width - 30)),
